@@ -1,0 +1,7 @@
+#include "core/ProcessState.h"
+
+ProcessState& Process()
+{
+    static ProcessState state;
+    return state;
+}
