@@ -1,0 +1,102 @@
+#include "platform/FindData.h"
+
+#include "platform/z_API_Helper_Functions.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
+namespace {
+
+int64_t Nanoseconds(const struct statx_timestamp& t)
+{
+    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+}
+
+QString LastComponent(const QString& path)
+{
+    QStringView view(path);
+    while (view.size() > 1 && view.endsWith(u'/'))
+        view.chop(1);
+    const qsizetype slash = view.lastIndexOf(u'/');
+    return (slash < 0 ? view : view.mid(slash + 1)).toString();
+}
+
+}  // namespace
+
+bool FindData::IsDirectory() const
+{
+    return S_ISDIR(Mode);
+}
+
+bool FindData::IsRegularFile() const
+{
+    return S_ISREG(Mode);
+}
+
+bool FindData::IsSymlink() const
+{
+    return S_ISLNK(Mode);
+}
+
+bool FindData::IsSpecial() const
+{
+    return S_ISFIFO(Mode) || S_ISSOCK(Mode) || S_ISCHR(Mode) || S_ISBLK(Mode);
+}
+
+uint32_t SynthesiseAttributes(uint32_t mode, QStringView name, uint64_t statxAttributes, bool isMountRoot)
+{
+    uint32_t word = 0;
+    const bool isLink = S_ISLNK(mode);
+    if (!isLink && ((mode & S_IWUSR) == 0 || (statxAttributes & STATX_ATTR_IMMUTABLE)))
+        word |= AttrReadOnly;
+    if (name.startsWith(u'.'))
+        word |= AttrHidden;
+    if (S_ISDIR(mode))
+        word |= AttrDirectory;
+    if (S_ISREG(mode))
+        word |= AttrArchive;
+    if (isLink || isMountRoot || (statxAttributes & STATX_ATTR_MOUNT_ROOT))
+        word |= AttrReparsePoint;
+    if (statxAttributes & STATX_ATTR_COMPRESSED)
+        word |= AttrCompressed;
+    if (statxAttributes & STATX_ATTR_ENCRYPTED)
+        word |= AttrEncrypted;
+    return word == 0 ? uint32_t{AttrNormal} : word;
+}
+
+bool StatEntry(int dirFd, const char* name, uint64_t parentDev, FindData& data)
+{
+    struct statx sx;
+    if (statx(dirFd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+        z_API_Helper_Functions::KeepErrno();
+        data.Attributes = 0;
+        return false;
+    }
+    data.Mode = sx.stx_mode;
+    data.Uid = sx.stx_uid;
+    data.Nlink = sx.stx_nlink;
+    data.Ino = sx.stx_ino;
+    data.Dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    data.Size = S_ISREG(sx.stx_mode) ? static_cast<int64_t>(sx.stx_size) : 0;
+    data.LastWriteNs = Nanoseconds(sx.stx_mtime);
+    data.LastAccessNs = Nanoseconds(sx.stx_atime);
+    data.HasBirthTime = (sx.stx_mask & STATX_BTIME) != 0;
+    data.CreationNs = data.HasBirthTime ? Nanoseconds(sx.stx_btime) : data.LastWriteNs;
+    const bool otherDevice = parentDev != 0 && data.Dev != parentDev && S_ISDIR(sx.stx_mode);
+    data.Attributes = SynthesiseAttributes(sx.stx_mode, data.Name, sx.stx_attributes & sx.stx_attributes_mask,
+                                           otherDevice);
+    return true;
+}
+
+bool FindDataOfPath(const QString& path, FindData& data)
+{
+    data.Name = LastComponent(path);
+    if (path.isEmpty()) {
+        z_API_Helper_Functions::SetLastOsError(ENOENT);
+        data.Attributes = 0;
+        return false;
+    }
+    return StatEntry(AT_FDCWD, QFile::encodeName(path).constData(), 0, data);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <cstdint>
+
+// Shared by the source files of z_Filesystem only.
+namespace z_Filesystem::detail {
+
+inline QByteArray Native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// "#n - text" of an errno value.
+QString OsErrorText(int32_t code);
+// "#n - text (path)", the failure text of the deletion primitives.
+QString OsErrorTextWithPath(int32_t code, const QString& path);
+// A dated line and an empty line in "error.log".
+void LogErrorLine(const QString& text);
+
+}  // namespace z_Filesystem::detail
