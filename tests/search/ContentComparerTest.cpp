@@ -1,0 +1,276 @@
+#include "SearchTestSupport.h"
+
+#include "core/RunState.h"
+#include "search/ComparisonView.h"
+#include "search/ContentComparer.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Bytes(int length, char seed = 'a')
+{
+    QByteArray bytes;
+    for (int i = 0; i < length; ++i)
+        bytes.append(static_cast<char>(seed + i % 23));
+    return bytes;
+}
+
+QByteArray Flipped(QByteArray bytes, int at)
+{
+    bytes[at] = static_cast<char>(bytes[at] ^ 0x5A);
+    return bytes;
+}
+
+struct ComparerRig {
+    ScriptedRunControl control;
+    RecordingLog log;
+    NoComparisonView view;
+    ContentComparer comparer;
+    explicit ComparerRig(CompareBufferSizes sizes = {1, 3, 1}, int32_t endBlock = 0)
+        : comparer(sizes, endBlock, control, log, view)
+    {
+        RunState = RunRunning;
+    }
+    CompareResult Whole(const std::string& a, const std::string& b)
+    {
+        return comparer.CompareFiles_API(a, b, false, {}, false, 0, 0);
+    }
+};
+
+TEST(CompareFiles, ResultTableOnByteFixtures)
+{
+    Fixture fx;
+    const QByteArray ten = Bytes(10);
+    struct Case {
+        const char* name;
+        QByteArray second;
+        int32_t endBlock;
+        CompareResult result;
+        int64_t bytesRead;
+    } cases[] = {
+        {"equal", ten, 0, CompareEqual, 20},
+        {"equal with end block", ten, 2, CompareEqual, 20},
+        {"first byte", Flipped(ten, 0), 0, CompareDifferent, 2},
+        {"second byte, the second block", Flipped(ten, 1), 0, CompareDifferent, 2 * 3},
+        {"boundary byte, the first of block three", Flipped(ten, 3), 0, CompareDifferent, 2 * 6},
+        {"last byte", Flipped(ten, 9), 0, CompareDifferent, 20},
+        {"last byte, end block first", Flipped(ten, 9), 2, CompareDifferent, 4},
+        {"first byte behind the end block", Flipped(ten, 0), 2, CompareDifferent, 4 + 2},
+        {"length", ten.left(9), 0, CompareDifferent, 0},
+        {"exactly the end block", ten, 10, CompareEqual, 20},
+    };
+    const std::string first = fx.Write(QStringLiteral("first"), ten);
+    for (const Case& c : cases) {
+        ComparerRig rig({1, 3, 1}, c.endBlock);
+        const std::string second = fx.Write(QStringLiteral("second"), c.second);
+        EXPECT_EQ(rig.Whole(first, second), c.result) << c.name;
+        EXPECT_EQ(rig.comparer.Counters().BytesRead, c.bytesRead) << c.name;
+        EXPECT_TRUE(rig.log.errors.isEmpty()) << c.name;
+    }
+}
+
+TEST(CompareFiles, EmptyFilesAreEqualOnlyInPairs)
+{
+    Fixture fx;
+    ComparerRig rig;
+    const std::string empty = fx.Write(QStringLiteral("empty"), {});
+    const std::string alsoEmpty = fx.Write(QStringLiteral("alsoEmpty"), {});
+    const std::string full = fx.Write(QStringLiteral("full"), Bytes(5));
+    EXPECT_EQ(rig.Whole(empty, alsoEmpty), CompareEqual);
+    EXPECT_EQ(rig.Whole(empty, full), CompareDifferent);
+    EXPECT_EQ(rig.Whole(full, empty), CompareDifferent);
+    EXPECT_EQ(rig.comparer.Counters().BytesRead, 0);
+}
+
+TEST(CompareFiles, BlocksGrowToTheLargestAndTheLastIsTrimmed)
+{
+    Fixture fx;
+    const QByteArray data = Bytes(250000);
+    const std::string a = fx.Write(QStringLiteral("a"), data);
+    const std::string b = fx.Write(QStringLiteral("b"), data);
+    {
+        ComparerRig rig({10000, 100000, 10000}, 0);
+        EXPECT_EQ(rig.Whole(a, b), CompareEqual);
+        EXPECT_EQ(rig.control.slices, 7);  // 10000 … 60000, then 40000
+    }
+    {
+        ComparerRig rig({10000, 100000, 10000}, 100000);
+        EXPECT_EQ(rig.Whole(a, b), CompareEqual);
+        EXPECT_EQ(rig.control.slices, 5);  // the last 100000 first, then 10000 … 50000
+        EXPECT_EQ(rig.comparer.Counters().BytesRead, 2 * 250000);
+    }
+}
+
+TEST(CompareFiles, ZeroBufferSizesAreClampedInsteadOfLoopingForEver)
+{
+    Fixture fx;
+    const QByteArray data = Bytes(30000);
+    ComparerRig rig({0, 0, 0}, -5);
+    EXPECT_EQ(rig.Whole(fx.Write(QStringLiteral("a"), data), fx.Write(QStringLiteral("b"), data)), CompareEqual);
+    EXPECT_EQ(rig.comparer.BufferSizes().Initial, 10000);
+    EXPECT_EQ(rig.comparer.EndBlockSize(), 0);
+}
+
+TEST(CompareFiles, CancelAndSkipStopMidComparison)
+{
+    Fixture fx;
+    const QByteArray data = Bytes(50);
+    const std::string a = fx.Write(QStringLiteral("a"), data);
+    const std::string b = fx.Write(QStringLiteral("b"), data);
+    for (int32_t request : {int32_t{RunCancel}, int32_t{RunSkip}}) {
+        ComparerRig rig;
+        rig.control.onSlice = [&](int slice) {
+            if (slice == 3)
+                RunState = request;
+        };
+        EXPECT_EQ(rig.Whole(a, b), CompareStopped);
+        EXPECT_EQ(rig.control.slices, 3);
+        EXPECT_EQ(RunState, request == RunSkip ? RunRunning : RunCancel);
+    }
+    RunState = RunRunning;
+}
+
+TEST(CompareFiles, MissingUnreadableAndSpecialFilesFailToOpen)
+{
+    Fixture fx;
+    const std::string present = fx.Write(QStringLiteral("present"), Bytes(4));
+    const std::string missing = fx.Path(QStringLiteral("missing"));
+    ComparerRig rig;
+    EXPECT_EQ(rig.Whole(missing, present), CompareOpenFailed1);
+    EXPECT_TRUE(rig.log.HasErrorContaining(QStringLiteral("konnte nicht geöffnet werden")));
+    EXPECT_EQ(rig.Whole(present, missing), CompareOpenFailed2);
+
+    const std::string fifo = fx.Path(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(rig.Whole(present, fifo), CompareOpenFailed2);  // and does not block
+
+    const std::string link = fx.Path(QStringLiteral("link"));
+    ASSERT_EQ(::symlink(present.c_str(), link.c_str()), 0);
+    EXPECT_EQ(rig.Whole(link, present), CompareOpenFailed1);
+
+    EXPECT_EQ(rig.Whole(fx.Folder().toStdString(), present), CompareOpenFailed1);
+}
+
+TEST(CompareFiles, UnreadableFileFailsToOpen)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads files of mode 000";
+    Fixture fx;
+    const std::string present = fx.Write(QStringLiteral("present"), Bytes(4));
+    const std::string locked = fx.Write(QStringLiteral("locked"), Bytes(4));
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    ComparerRig rig;
+    EXPECT_EQ(rig.Whole(locked, present), CompareOpenFailed1);
+    EXPECT_EQ(rig.Whole(present, locked), CompareOpenFailed2);
+}
+
+TEST(CompareFiles, AFileThatShrinksWhileReadIsAReadFailure)
+{
+    Fixture fx;
+    const QByteArray data = Bytes(20);
+    const std::string a = fx.Write(QStringLiteral("a"), data);
+    const std::string b = fx.Write(QStringLiteral("b"), data);
+    ComparerRig rig;
+    rig.control.onSlice = [&](int slice) {
+        if (slice == 1) {
+            ASSERT_EQ(::truncate(b.c_str(), 2), 0);
+        }
+    };
+    EXPECT_EQ(rig.Whole(a, b), CompareReadFailed2);
+    EXPECT_TRUE(rig.log.HasErrorContaining(QStringLiteral("Fehler beim Lesen")));
+}
+
+QByteArray Id3v2(int payload)
+{
+    QByteArray tag("ID3\x03\x00\x00", 6);
+    tag.append(static_cast<char>(0));
+    tag.append(static_cast<char>(0));
+    tag.append(static_cast<char>(payload / 128));
+    tag.append(static_cast<char>(payload % 128));
+    return tag + QByteArray(payload, 'p');
+}
+
+QByteArray Id3v1(char fill)
+{
+    return QByteArray("TAG") + QByteArray(125, fill);
+}
+
+TEST(CompareFiles, Mp3TagsAreLeftOut)
+{
+    Fixture fx;
+    const QByteArray audio = Bytes(300, 'A');
+    const std::string a = fx.Write(QStringLiteral("a.mp3"), Id3v2(20) + audio + Id3v1('x'));
+    const std::string b = fx.Write(QStringLiteral("b.mp3"), Id3v2(150) + audio + Id3v1('y'));
+    const std::string c = fx.Write(QStringLiteral("c.mp3"), audio);
+    ComparerRig rig;
+    const Mp3Tags tagsB = rig.comparer.CheckForMP3IDTag(b);
+    EXPECT_EQ(tagsB.ID3v1, 1);
+    EXPECT_EQ(tagsB.ID3v2, 160);
+    EXPECT_EQ(rig.comparer.CompareFiles_API(a, b, true, tagsB, false, 0, 0), CompareEqual);
+    EXPECT_EQ(rig.comparer.CompareFiles_API(a, c, true, rig.comparer.CheckForMP3IDTag(c), false, 0, 0), CompareEqual);
+    EXPECT_EQ(rig.Whole(a, b), CompareDifferent);
+    EXPECT_TRUE(rig.log.errors.isEmpty());
+}
+
+TEST(CompareFiles, Mp3EdgeCases)
+{
+    Fixture fx;
+    ComparerRig rig;
+    const std::string tiny = fx.Write(QStringLiteral("tiny.mp3"), Bytes(40));
+    EXPECT_EQ(rig.comparer.CheckForMP3IDTag(tiny).ID3v1, 0);
+    EXPECT_TRUE(rig.log.HasErrorContaining(QStringLiteral("(Pos:3)")));
+
+    // A tag that claims more than the file holds is ignored: the whole file is compared.
+    QByteArray corrupt("ID3\x03\x00\x00\x7f\x7f\x7f\x7f", 10);
+    corrupt += Bytes(200);
+    const std::string a = fx.Write(QStringLiteral("a.mp3"), corrupt);
+    const std::string b = fx.Write(QStringLiteral("b.mp3"), corrupt);
+    const Mp3Tags tags = rig.comparer.CheckForMP3IDTag(b);
+    EXPECT_GT(tags.ID3v2, 200);
+    EXPECT_EQ(Mp3ComparedRange(210, tags).Length, 210);
+    EXPECT_EQ(rig.comparer.CompareFiles_API(a, b, true, tags, false, 0, 0), CompareEqual);
+    EXPECT_EQ(rig.comparer.CheckForMP3IDTag(fx.Path(QStringLiteral("gone.mp3"))).ID3v2, 0);
+    EXPECT_TRUE(rig.log.HasErrorContaining(QStringLiteral("(Pos:8)")));
+}
+
+TEST(CompareFiles, JpegImageDataIsComparedFromEachOwnStart)
+{
+    Fixture fx;
+    const QByteArray image = Bytes(100, 'I');
+    const std::string a = fx.Write(QStringLiteral("a.jpg"), QByteArray(30, 'h') + image);
+    const std::string b = fx.Write(QStringLiteral("b.jpg"), QByteArray(70, 'k') + image);
+    ComparerRig rig;
+    EXPECT_EQ(rig.comparer.CompareFiles_API(a, b, false, {}, true, 100, 100), CompareEqual);
+    EXPECT_EQ(rig.comparer.CompareFiles_API(a, b, false, {}, false, 100, 100), CompareDifferent);
+}
+
+TEST(QuickSignature, TellsDifferentContentApartAndRefusesChangedFiles)
+{
+    Fixture fx;
+    const QByteArray data = Bytes(20000);
+    const std::string a = fx.Write(QStringLiteral("a"), data);
+    const std::string b = fx.Write(QStringLiteral("b"), data);
+    const std::string c = fx.Write(QStringLiteral("c"), Flipped(data, 19999));
+    ComparerRig rig;
+    uint64_t sa = 0, sb = 0, sc = 0;
+    ASSERT_TRUE(rig.comparer.QuickSignature(a, 20000, {0, 20000}, sa));
+    ASSERT_TRUE(rig.comparer.QuickSignature(b, 20000, {0, 20000}, sb));
+    ASSERT_TRUE(rig.comparer.QuickSignature(c, 20000, {0, 20000}, sc));
+    EXPECT_EQ(sa, sb);
+    EXPECT_NE(sa, sc);
+    EXPECT_FALSE(rig.comparer.QuickSignature(a, 19999, {0, 19999}, sa));
+    EXPECT_FALSE(rig.comparer.QuickSignature(fx.Path(QStringLiteral("gone")), 1, {0, 1}, sa));
+    EXPECT_TRUE(rig.log.errors.isEmpty());
+}
+
+TEST(CompareProgress, TextShowsPercentAndGroupedCounts)
+{
+    EXPECT_EQ(CompareProgressText(3700000, 10000000, QLocale(QLocale::German)),
+              QStringLiteral("37 %  ( 3.700.000 \\ 10.000.000 Bytes )"));
+}
+
+}  // namespace
