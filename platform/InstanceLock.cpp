@@ -20,7 +20,7 @@ InstanceLock::~InstanceLock()
     Release();
 }
 
-bool InstanceLock::TryAcquire()
+bool InstanceLock::Acquire()
 {
     if (IsAcquired())
         return true;
@@ -28,7 +28,8 @@ bool InstanceLock::TryAcquire()
     const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return false;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Blocking, yet never for long: only a probe takes the lock exclusively, and only for an instant.
+    if (::flock(fd, LOCK_SH) != 0) {
         ::close(fd);
         return false;
     }
@@ -62,7 +63,8 @@ bool InstanceLock::IsHeld(const QString& name)
     const int fd = ::open(QFile::encodeName(LockFilePath(name)).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0)
         return false;
-    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    // Only an exclusive probe conflicts with the holders' shared locks; it is given up at once.
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
 }

@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// Named locks that mark a running instance: flock on "<name>.lock" in the user's runtime folder. The
-// kernel drops a lock when its holder dies, so a crashed instance never leaves one behind.
+// Named locks that mark running instances: a shared flock on "<name>.lock" in the user's runtime
+// folder. Every instance holds it at once, as every instance holds a handle of a named mutex, so the
+// name counts as held until the last holder is gone. The kernel drops a lock when its holder dies, so
+// a crashed instance never leaves one behind.
 class InstanceLock {
 public:
     explicit InstanceLock(const QString& name);
@@ -11,8 +13,8 @@ public:
     InstanceLock(const InstanceLock&) = delete;
     InstanceLock& operator=(const InstanceLock&) = delete;
 
-    // Takes the lock exclusively without waiting; false when another holder has it or the file fails.
-    bool TryAcquire();
+    // Joins the holders of the name; false only when the lock file cannot be opened.
+    bool Acquire();
     bool IsAcquired() const { return m_fd >= 0; }
     void Release();
 

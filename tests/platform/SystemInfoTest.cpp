@@ -4,11 +4,13 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
@@ -233,7 +235,7 @@ protected:
         const pid_t child = ::fork();
         if (child == 0) {
             const int fd = ::open(path.constData(), O_RDWR | O_CREAT, 0600);
-            const char ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0 ? '1' : '0';
+            const char ok = fd >= 0 && ::flock(fd, LOCK_SH) == 0 ? '1' : '0';
             [[maybe_unused]] const auto written = ::write(m_ready[1], &ok, 1);
             char go = 0;
             [[maybe_unused]] const auto got = ::read(m_release[0], &go, 1);
@@ -286,15 +288,18 @@ TEST_F(SystemLockWait, LockHeldByAnotherProcessTimesOutThenFreesOnItsExit)
     EXPECT_TRUE(z_System::WaitForMutexRelease(name, 50, 10, false));
 }
 
-TEST_F(SystemLockWait, OwnLockIsExclusiveUntilReleased)
+TEST_F(SystemLockWait, NameIsHeldUntilTheLastHolderLetsGo)
 {
-    InstanceLock first(u"Zorvex"_qs);
+    auto first = std::make_unique<InstanceLock>(u"Zorvex"_qs);
     InstanceLock second(u"Zorvex"_qs);
-    ASSERT_TRUE(first.TryAcquire());
-    EXPECT_FALSE(second.TryAcquire());
-    EXPECT_TRUE(InstanceLock::IsHeld(u"Zorvex"_qs));
-    first.Release();
     EXPECT_FALSE(InstanceLock::IsHeld(u"Zorvex"_qs));
-    EXPECT_TRUE(second.TryAcquire());
+    ASSERT_TRUE(first->Acquire());
+    // A second instance marks itself too, as with a named mutex.
+    ASSERT_TRUE(second.Acquire());
+    EXPECT_TRUE(InstanceLock::IsHeld(u"Zorvex"_qs));
+    first.reset();
+    EXPECT_TRUE(InstanceLock::IsHeld(u"Zorvex"_qs));
+    second.Release();
+    EXPECT_FALSE(InstanceLock::IsHeld(u"Zorvex"_qs));
     EXPECT_EQ(QFileInfo(InstanceLock::LockFilePath(u"a/b"_qs)).fileName(), u"a_b.lock");
 }
