@@ -9,9 +9,9 @@
 
 namespace {
 
-int64_t Nanoseconds(const struct statx_timestamp& t)
+FileTime TimeOf(const struct statx_timestamp& t)
 {
-    return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+    return {t.tv_sec, static_cast<int32_t>(t.tv_nsec)};
 }
 
 QString LastComponent(const QString& path)
@@ -80,10 +80,10 @@ bool StatEntry(int dirFd, const char* name, uint64_t parentDev, FindData& data)
     data.Ino = sx.stx_ino;
     data.Dev = makedev(sx.stx_dev_major, sx.stx_dev_minor);
     data.Size = S_ISREG(sx.stx_mode) ? static_cast<int64_t>(sx.stx_size) : 0;
-    data.LastWriteNs = Nanoseconds(sx.stx_mtime);
-    data.LastAccessNs = Nanoseconds(sx.stx_atime);
+    data.LastWriteTime = TimeOf(sx.stx_mtime);
+    data.LastAccessTime = TimeOf(sx.stx_atime);
     data.HasBirthTime = (sx.stx_mask & STATX_BTIME) != 0;
-    data.CreationNs = data.HasBirthTime ? Nanoseconds(sx.stx_btime) : data.LastWriteNs;
+    data.CreationTime = data.HasBirthTime ? TimeOf(sx.stx_btime) : data.LastWriteTime;
     const bool otherDevice = parentDev != 0 && data.Dev != parentDev && S_ISDIR(sx.stx_mode);
     data.Attributes = SynthesiseAttributes(sx.stx_mode, data.Name, sx.stx_attributes & sx.stx_attributes_mask,
                                            otherDevice);

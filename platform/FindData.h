@@ -22,15 +22,21 @@ enum FileAttribute : uint32_t {
     AttrEncrypted = 0x4000,
 };
 
+// A file time in UTC: whole seconds since 1970-01-01 and the nanoseconds within that second.
+struct FileTime {
+    int64_t Seconds = 0;
+    int32_t Nanoseconds = 0;
+};
+
 // One file-system entry as a single statx call reports it, never following a symbolic link.
 // Plain values only, so a walk over a million entries allocates nothing per entry but the name.
 struct FindData {
     QString Name;             // the last path component
     uint32_t Attributes = 0;  // synthesised attribute word, 0 when the entry could not be read
     int64_t Size = 0;         // bytes of a regular file; 0 for folders, links and special files
-    int64_t LastWriteNs = 0;  // UTC nanoseconds since 1970-01-01
-    int64_t LastAccessNs = 0;
-    int64_t CreationNs = 0;  // the birth time, or LastWriteNs where the file system keeps none
+    FileTime LastWriteTime;
+    FileTime LastAccessTime;
+    FileTime CreationTime;  // the birth time, or LastWriteTime where the file system keeps none
     bool HasBirthTime = false;
     uint32_t Mode = 0;  // st_mode: type and permission bits
     uint32_t Uid = 0;

@@ -107,9 +107,9 @@ QDateTime ToQDateTime(LocalDateTime value);
 // Given to a file time that is no valid date: 2070-02-09 20:59:59.
 inline constexpr LocalDateTime InvalidFileDate = 62'133LL * 86'400 + 20 * 3600 + 59 * 60 + 59;
 
-// UTC nanoseconds since 1970 as local date-time with the given offset, fractions dropped. False when
-// the year leaves 100 to 9999.
-bool LocalDateFromUtc(int64_t utcNs, int32_t offsetSeconds, LocalDateTime& result);
+// UTC seconds since 1970 as local date-time with the given offset. False when the year leaves 100 to
+// 9999 (result then holds the value out of range).
+bool LocalDateFromUtc(int64_t utcSeconds, int32_t offsetSeconds, LocalDateTime& result);
 // The UTC offset in force now (time zone and daylight saving), read at most once a second.
 int32_t CurrentUtcOffset();
 

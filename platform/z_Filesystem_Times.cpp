@@ -87,10 +87,10 @@ QString DateDetail(LocalDateTime local)
         .arg(secondOfDay % 60);
 }
 
-LocalDateTime DateOrLogged(int64_t utcNs, const QString& fileName, int32_t textId, const char* germanText)
+LocalDateTime DateOrLogged(const FileTime& utc, const QString& fileName, int32_t textId, const char* germanText)
 {
     LocalDateTime local = 0;
-    if (LocalDateFromUtc(utcNs, CurrentUtcOffset(), local))
+    if (LocalDateFromUtc(utc.Seconds, CurrentUtcOffset(), local))
         return local;
     detail::LogErrorLine(z_Translate::TL(textId, QString::fromUtf8(germanText), fileName, DateDetail(local)));
     return InvalidFileDate;
@@ -110,9 +110,13 @@ QDateTime ToQDateTime(LocalDateTime value)
     return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(secondOfDay));
 }
 
-bool LocalDateFromUtc(int64_t utcNs, int32_t offsetSeconds, LocalDateTime& result)
+bool LocalDateFromUtc(int64_t utcSeconds, int32_t offsetSeconds, LocalDateTime& result)
 {
-    result = FloorDiv(utcNs, 1'000'000'000) + offsetSeconds - OleEpochDays * SecondsPerDay;
+    // Time stamps come from the disk as they are: far-off values must not overflow.
+    if (__builtin_add_overflow(utcSeconds, int64_t{offsetSeconds} - OleEpochDays * SecondsPerDay, &result)) {
+        result = utcSeconds < 0 ? FirstValidDate - 1 : EndOfValidDates;
+        return false;
+    }
     return result >= FirstValidDate && result < EndOfValidDates;
 }
 
@@ -142,12 +146,12 @@ uint32_t xGetFileAttributesWide(const QString& path)
 
 LocalDateTime xGetCreationDateByWFD(const FindData& data, const QString& fileName)
 {
-    return DateOrLogged(data.CreationNs, fileName, 2445, "Die Datei '%1' besitzt ein ungültiges Datum. Error2: %2");
+    return DateOrLogged(data.CreationTime, fileName, 2445, "Die Datei '%1' besitzt ein ungültiges Datum. Error2: %2");
 }
 
 LocalDateTime xGetLastWriteDateByWFD(const FindData& data, const QString& fileName)
 {
-    return DateOrLogged(data.LastWriteNs, fileName, 2446,
+    return DateOrLogged(data.LastWriteTime, fileName, 2446,
                         "Die Datei '%1' besitzt ein ungültiges Datum. Error5: %2");
 }
 
