@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+// A growable array of trivially copyable records in fixed-size chunks: growing never copies what is
+// stored, so a million-row store does not briefly hold its largest arrays twice.
+template <class T, unsigned ChunkBits = 14>
+class ChunkedVector {
+    static_assert(std::is_trivially_copyable_v<T>);
+
+public:
+    static constexpr size_t ChunkSize = size_t{1} << ChunkBits;
+
+    T& operator[](size_t index) { return m_chunks[index >> ChunkBits][index & (ChunkSize - 1)]; }
+    const T& operator[](size_t index) const { return m_chunks[index >> ChunkBits][index & (ChunkSize - 1)]; }
+
+    size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+
+    void push_back(const T& value)
+    {
+        if ((m_size >> ChunkBits) == m_chunks.size())
+            m_chunks.push_back(std::make_unique<T[]>(ChunkSize));
+        (*this)[m_size++] = value;
+    }
+
+    void clear()
+    {
+        m_chunks.clear();
+        m_size = 0;
+    }
+
+    size_t bytesReserved() const { return m_chunks.size() * ChunkSize * sizeof(T); }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_chunks;
+    size_t m_size = 0;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Texts stored once: equal texts share one id, so a folder path written on every file row of the
+// folder costs its characters once. Latin-1 texts are kept at one byte per character. Ids stay
+// valid until clear().
+class StringPool {
+public:
+    using Id = uint32_t;
+
+    StringPool();
+
+    Id intern(QStringView text);
+    QString text(Id id) const;
+    // The text as a view; texts kept as Latin-1 are widened into scratch, which the view then uses.
+    QStringView view(Id id, QString& scratch) const;
+    qsizetype length(Id id) const;
+    size_t size() const { return m_entries.size(); }
+    // The id of the empty text, which every pool holds.
+    Id emptyId() const { return 0; }
+
+    void clear();
+    size_t bytesReserved() const;
+
+private:
+    // 8 bytes per text: block and byte offset packed, length in characters with the wide flag on top.
+    struct Entry {
+        uint32_t place;
+        uint32_t lengthAndWide;
+        uint32_t block() const { return place >> OffsetBits; }
+        uint32_t offset() const { return place & ((1u << OffsetBits) - 1); }
+        uint32_t length() const { return lengthAndWide & 0x7FFFFFFFu; }
+        bool wide() const { return (lengthAndWide >> 31) != 0; }
+    };
+
+    const char* data(const Entry& entry) const { return m_blocks[entry.block()].get() + entry.offset(); }
+    bool equals(const Entry& entry, QStringView text) const;
+    char* reserve(size_t bytes, size_t alignment, uint32_t& place);
+    void grow();
+
+    static constexpr unsigned OffsetBits = 20;
+    static constexpr size_t BlockBytes = size_t{1} << OffsetBits;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    std::vector<size_t> m_blockSizes;
+    size_t m_used = 0;  // bytes used in the last block
+    std::vector<Entry> m_entries;
+    std::vector<Id> m_slots;  // open addressing: id + 1, 0 free
+};

@@ -1,0 +1,997 @@
+#include "kit/TreeGridStore.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+const QString TreeKeyName = QStringLiteral("__Tree");
+
+}  // namespace
+
+TreeGridStore::TreeGridStore()
+{
+    clear();
+}
+
+TreeGridStore::~TreeGridStore() = default;
+
+// ---- keys -------------------------------------------------------------------------------------
+
+KeyId TreeGridStore::key(QStringView name)
+{
+    const QString folded = name.toString().toCaseFolded();
+    const auto found = m_keys.constFind(folded);
+    if (found != m_keys.constEnd())
+        return found.value();
+    if (m_keyNames.size() >= NoKey)
+        throw std::length_error("TreeGridStore: too many cell keys");
+    const auto id = static_cast<KeyId>(m_keyNames.size());
+    m_keyNames.push_back(name.toString());
+    m_keys.insert(folded, id);
+    return id;
+}
+
+QString TreeGridStore::keyName(KeyId key) const
+{
+    return key < m_keyNames.size() ? m_keyNames[key] : QString();
+}
+
+// ---- rows and lists ---------------------------------------------------------------------------
+
+const TreeGridStore::Row& TreeGridStore::at(RowId row) const
+{
+    if (row >= m_rows.size())
+        throw std::out_of_range("TreeGridStore: no such row");
+    return m_rows[row];
+}
+
+TreeGridStore::Row& TreeGridStore::at(RowId row)
+{
+    if (row >= m_rows.size())
+        throw std::out_of_range("TreeGridStore: no such row");
+    return m_rows[row];
+}
+
+TreeGridStore::ChildList& TreeGridStore::containing(RowId row)
+{
+    const RowId parent = m_rows[row].parent;
+    return parent == NoRow ? m_top : m_lists[m_rows[parent].list];
+}
+
+const TreeGridStore::ChildList& TreeGridStore::containing(RowId row) const
+{
+    const RowId parent = m_rows[row].parent;
+    return parent == NoRow ? m_top : m_lists[m_rows[parent].list];
+}
+
+const TreeGridStore::ChildList* TreeGridStore::listOf(RowId parent) const
+{
+    if (parent == NoRow)
+        return &m_top;
+    const Row& row = at(parent);
+    return row.list == NoList ? nullptr : &m_lists[row.list];
+}
+
+TreeGridStore::ChildList& TreeGridStore::ensureList(RowId parent)
+{
+    if (parent == NoRow)
+        return m_top;
+    Row& row = at(parent);
+    if (row.list == NoList) {
+        row.list = static_cast<uint32_t>(m_lists.size());
+        m_lists.emplace_back();
+    }
+    return m_lists[row.list];
+}
+
+void TreeGridStore::clear()
+{
+    m_rows.clear();
+    m_cells.clear();
+    m_garbageCells = 0;
+    m_strings.clear();
+    m_lists.clear();
+    m_top = ChildList{};
+    m_dirtyLists.clear();
+    m_shown.clear();
+    m_palette.assign(1, 0);
+    m_paletteIndex.clear();
+    m_branch = NoRow;
+    m_current = NoRow;
+    m_tag.clear();
+    if (m_keyNames.empty()) {
+        m_keyNames.push_back(TreeKeyName);
+        m_keys.insert(TreeKeyName.toCaseFolded(), TextKey);
+    }
+    structureReset();
+}
+
+RowId TreeGridStore::addRow(RowId parent, const CellValue& text)
+{
+    int level = 0;
+    if (parent != NoRow) {
+        if (!isLive(parent))
+            throw std::invalid_argument("TreeGridStore: the parent row does not exist");
+        level = m_rows[parent].level + 1;
+        if (level > 255)
+            throw std::length_error("TreeGridStore: rows nest too deep");
+    }
+    if (m_rows.size() >= NoRow - 1)
+        throw std::length_error("TreeGridStore: too many rows");
+
+    ChildList& list = ensureList(parent);
+    const auto id = static_cast<RowId>(m_rows.size());
+    Row row{};
+    row.parent = parent;
+    row.position = static_cast<uint32_t>(list.ids.size());
+    row.cellBegin = static_cast<uint32_t>(m_cells.size());
+    row.list = NoList;
+    row.picture = -1;
+    row.level = static_cast<uint8_t>(level);
+    encode(text, row.textType, row.textLo, row.textHi);
+    list.ids.push_back(id);
+    m_rows.push_back(row);
+    if (list.index)
+        for (Fenwick& tree : list.index->trees)
+            tree.append(0);
+    applyDelta(id, Delta{1, 1, 1, 0});
+    if (m_redraw && m_listener)
+        m_listener->rowAdded(id);
+    else
+        m_pendingReset = true;
+    return id;
+}
+
+void TreeGridStore::markDead(RowId id)
+{
+    Row& row = m_rows[id];
+    if (row.list != NoList) {
+        for (const RowId child : m_lists[row.list].ids)
+            if (!(m_rows[child].flags & Dead))
+                markDead(child);
+        m_lists[row.list] = ChildList{};
+    }
+    if (m_current == id)
+        m_current = NoRow;
+    if (m_branch == id)
+        m_branch = NoRow;
+    m_garbageCells += row.cellCount;
+    row.flags = static_cast<uint8_t>((row.flags | Dead) & ~Highlighted);
+}
+
+void TreeGridStore::removeRow(RowId id)
+{
+    if (!isLive(id))
+        return;
+    if (m_redraw && m_listener)
+        m_listener->rowRemoving(id);
+    else
+        m_pendingReset = true;
+    Delta delta{};
+    delta[All] = -static_cast<int64_t>(weight(id, All));
+    delta[Visible] = -static_cast<int64_t>(weight(id, Visible));
+    delta[Live] = -1;
+    delta[High] = -static_cast<int64_t>(weight(id, High));
+    applyDelta(id, delta);
+    markDead(id);
+    ChildList& list = containing(id);
+    if (list.dead++ == 0)
+        m_dirtyLists.push_back(&list);
+    // Outside a bracket a list is compacted once a quarter of it is tombstones, which keeps single
+    // removals O(1) amortised.
+    if (m_redraw && list.dead * 4 >= list.ids.size())
+        compactList(list);
+}
+
+uint32_t TreeGridStore::childCount(RowId parent) const
+{
+    const ChildList* list = listOf(parent);
+    return list ? list->subtree[Live] : 0;
+}
+
+RowId TreeGridStore::child(RowId parent, uint32_t index) const
+{
+    const ChildList* list = listOf(parent);
+    if (!list || index >= list->subtree[Live])
+        return NoRow;
+    uint64_t before = 0;
+    return list->ids[locate(*list, index, Live, before)];
+}
+
+RowId TreeGridStore::liveAfter(const ChildList& list, uint32_t position) const
+{
+    for (size_t i = position; i < list.ids.size(); ++i)
+        if (!(m_rows[list.ids[i]].flags & Dead))
+            return list.ids[i];
+    return NoRow;
+}
+
+RowId TreeGridStore::liveBefore(const ChildList& list, uint32_t position) const
+{
+    for (size_t i = position; i-- > 0;)
+        if (!(m_rows[list.ids[i]].flags & Dead))
+            return list.ids[i];
+    return NoRow;
+}
+
+RowId TreeGridStore::firstChild(RowId parent) const
+{
+    const ChildList* list = listOf(parent);
+    return list ? liveAfter(*list, 0) : NoRow;
+}
+
+RowId TreeGridStore::lastChild(RowId parent) const
+{
+    const ChildList* list = listOf(parent);
+    return list ? liveBefore(*list, static_cast<uint32_t>(list->ids.size())) : NoRow;
+}
+
+RowId TreeGridStore::nextSibling(RowId row) const
+{
+    if (!isLive(row))
+        return NoRow;
+    return liveAfter(containing(row), m_rows[row].position + 1);
+}
+
+RowId TreeGridStore::previousSibling(RowId row) const
+{
+    if (!isLive(row))
+        return NoRow;
+    return liveBefore(containing(row), m_rows[row].position);
+}
+
+RowId TreeGridStore::nextInTreeOrder(RowId row) const
+{
+    const Row& current = m_rows[row];
+    if (current.list != NoList && m_lists[current.list].subtree[Live] > 0)
+        return liveAfter(m_lists[current.list], 0);
+    for (RowId at = row; at != NoRow; at = m_rows[at].parent) {
+        const RowId next = liveAfter(containing(at), m_rows[at].position + 1);
+        if (next != NoRow)
+            return next;
+    }
+    return NoRow;
+}
+
+void TreeGridStore::compactList(ChildList& list)
+{
+    if (list.dead == 0)
+        return;
+    size_t kept = 0;
+    for (const RowId id : list.ids) {
+        if (m_rows[id].flags & Dead)
+            continue;
+        m_rows[id].position = static_cast<uint32_t>(kept);
+        list.ids[kept++] = id;
+    }
+    list.ids.resize(kept);
+    list.ids.shrink_to_fit();
+    list.dead = 0;
+    list.index.reset();
+}
+
+void TreeGridStore::compactLists()
+{
+    for (ChildList* list : m_dirtyLists)
+        compactList(*list);
+    m_dirtyLists.clear();
+}
+
+// ---- numbering --------------------------------------------------------------------------------
+
+uint32_t TreeGridStore::weight(RowId id, Tree tree) const
+{
+    const Row& row = m_rows[id];
+    if (row.flags & Dead)
+        return 0;
+    const ChildList* list = row.list == NoList ? nullptr : &m_lists[row.list];
+    switch (tree) {
+    case All:
+        return 1 + (list ? list->subtree[All] : 0);
+    case Visible:
+        return 1 + (list && (row.flags & Expanded) ? list->subtree[Visible] : 0);
+    case Live:
+        return 1;
+    case High:
+        return ((row.flags & Highlighted) ? 1 : 0) + (list ? list->subtree[High] : 0);
+    }
+    return 0;
+}
+
+bool TreeGridStore::uniform(const ChildList& list, Tree tree) const
+{
+    if (list.dead != 0)
+        return false;
+    switch (tree) {
+    case All:
+    case Visible:
+        return list.subtree[tree] == list.subtree[Live];
+    case Live:
+        return true;
+    case High:
+        return false;
+    }
+    return false;
+}
+
+void TreeGridStore::ensureIndex(const ChildList& list) const
+{
+    if (list.index)
+        return;
+    auto index = std::make_unique<ListIndex>();
+    std::vector<uint32_t> weights(list.ids.size());
+    for (int tree = All; tree <= High; ++tree) {
+        for (size_t i = 0; i < list.ids.size(); ++i)
+            weights[i] = weight(list.ids[i], static_cast<Tree>(tree));
+        index->trees[tree].assign(weights);
+    }
+    list.index = std::move(index);
+}
+
+uint64_t TreeGridStore::prefix(const ChildList& list, uint32_t position, Tree tree) const
+{
+    if (uniform(list, tree))
+        return position;
+    if (list.ids.size() <= SmallList && !list.index) {
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < position; ++i)
+            sum += weight(list.ids[i], tree);
+        return sum;
+    }
+    ensureIndex(list);
+    return list.index->trees[tree].prefix(position);
+}
+
+uint32_t TreeGridStore::locate(const ChildList& list, uint64_t unit, Tree tree, uint64_t& before) const
+{
+    if (uniform(list, tree)) {
+        before = unit;
+        return static_cast<uint32_t>(unit);
+    }
+    if (list.ids.size() <= SmallList && !list.index) {
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < list.ids.size(); ++i) {
+            const uint32_t w = weight(list.ids[i], tree);
+            if (unit < sum + w) {
+                before = sum;
+                return i;
+            }
+            sum += w;
+        }
+        throw std::logic_error("TreeGridStore: numbering out of step");
+    }
+    ensureIndex(list);
+    const auto position = static_cast<uint32_t>(list.index->trees[tree].find(unit));
+    before = list.index->trees[tree].prefix(position);
+    return position;
+}
+
+void TreeGridStore::applyDelta(RowId id, Delta delta)
+{
+    for (RowId row = id;;) {
+        ChildList& list = containing(row);
+        const uint32_t position = m_rows[row].position;
+        for (int tree = All; tree <= High; ++tree) {
+            if (delta[tree] == 0)
+                continue;
+            list.subtree[tree] = static_cast<uint32_t>(static_cast<int64_t>(list.subtree[tree]) + delta[tree]);
+            if (list.index)
+                list.index->trees[tree].add(position, delta[tree]);
+        }
+        const RowId parent = m_rows[row].parent;
+        if (parent == NoRow)
+            return;
+        if (!(m_rows[parent].flags & Expanded))
+            delta[Visible] = 0;
+        delta[Live] = 0;
+        if (delta[All] == 0 && delta[Visible] == 0 && delta[High] == 0)
+            return;
+        row = parent;
+    }
+}
+
+RowId TreeGridStore::descend(Tree tree, int64_t number) const
+{
+    if (number < 0 || static_cast<uint64_t>(number) >= m_top.subtree[tree])
+        return NoRow;
+    const ChildList* list = &m_top;
+    auto unit = static_cast<uint64_t>(number);
+    for (;;) {
+        uint64_t before = 0;
+        const RowId row = list->ids[locate(*list, unit, tree, before)];
+        unit -= before;
+        const Row& r = m_rows[row];
+        const uint64_t own = tree == High ? ((r.flags & Highlighted) ? 1 : 0) : 1;
+        if (unit < own)
+            return row;
+        unit -= own;
+        list = &m_lists[r.list];
+    }
+}
+
+int64_t TreeGridStore::rankOf(RowId id, Tree tree) const
+{
+    uint64_t rank = 0;
+    for (RowId row = id; row != NoRow; row = m_rows[row].parent) {
+        rank += prefix(containing(row), m_rows[row].position, tree);
+        if (row != id) {
+            if (tree == Visible && !(m_rows[row].flags & Expanded))
+                return -1;
+            rank += tree == High ? ((m_rows[row].flags & Highlighted) ? 1 : 0) : 1;
+        }
+    }
+    return static_cast<int64_t>(rank);
+}
+
+bool TreeGridStore::setBranchNumbering(QStringView path)
+{
+    if (!path.startsWith(u'\\'))
+        return false;
+    const QList<QStringView> parts = path.mid(1).split(u'\\');
+    RowId parent = NoRow;
+    QString scratch;
+    for (const QStringView part : parts) {
+        RowId found = NoRow;
+        const ChildList* list = listOf(parent);
+        for (size_t i = 0; list && i < list->ids.size() && found == NoRow; ++i) {
+            const Row& row = m_rows[list->ids[i]];
+            if (!(row.flags & Dead) && textView(row.textType, row.textLo, row.textHi, scratch) == part)
+                found = list->ids[i];
+        }
+        if (found == NoRow)
+            return false;
+        parent = found;
+    }
+    ensureList(parent);
+    m_branch = parent;
+    return true;
+}
+
+int64_t TreeGridStore::rowCount() const
+{
+    if (m_branch != NoRow)
+        return childCount(m_branch);
+    return m_top.subtree[All];
+}
+
+RowId TreeGridStore::rowAt(int64_t number) const
+{
+    if (m_branch == NoRow)
+        return descend(All, number);
+    if (number < 0 || number >= rowCount())
+        return NoRow;
+    return child(m_branch, static_cast<uint32_t>(number));
+}
+
+int64_t TreeGridStore::numberOf(RowId row) const
+{
+    if (!isLive(row))
+        return -1;
+    if (m_branch == NoRow)
+        return rankOf(row, All);
+    if (m_rows[row].parent != m_branch)
+        return -1;
+    return static_cast<int64_t>(prefix(containing(row), m_rows[row].position, Live));
+}
+
+int64_t TreeGridStore::displayRowCount() const
+{
+    return m_top.subtree[Visible];
+}
+
+RowId TreeGridStore::displayRowAt(int64_t displayRow) const
+{
+    return descend(Visible, displayRow);
+}
+
+int64_t TreeGridStore::displayRowOf(RowId row) const
+{
+    return isLive(row) ? rankOf(row, Visible) : -1;
+}
+
+// ---- expansion, highlight, current --------------------------------------------------------------
+
+void TreeGridStore::setExpanded(RowId id, bool expand)
+{
+    Row& row = at(id);
+    if (row.flags & Dead || bool(row.flags & Expanded) == expand)
+        return;
+    const int64_t hidden = row.list == NoList ? 0 : m_lists[row.list].subtree[Visible];
+    row.flags = static_cast<uint8_t>(expand ? row.flags | Expanded : row.flags & ~Expanded);
+    if (hidden != 0)
+        applyDelta(id, Delta{0, expand ? hidden : -hidden, 0, 0});
+    if (m_redraw && m_listener)
+        m_listener->expansionChanged(id);
+    else
+        m_pendingReset = true;
+}
+
+void TreeGridStore::setCurrentRow(RowId row)
+{
+    if (row != NoRow && !isLive(row))
+        throw std::invalid_argument("TreeGridStore: no such row");
+    const RowId previous = m_current;
+    m_current = row;
+    if (row != NoRow)
+        for (RowId up = m_rows[row].parent; up != NoRow; up = m_rows[up].parent)
+            setExpanded(up, true);
+    if (previous != NoRow && previous != row && isLive(previous))
+        changed(previous);
+    if (row != NoRow)
+        changed(row);
+}
+
+void TreeGridStore::setHighlighted(RowId id, bool highlight)
+{
+    Row& row = at(id);
+    if (row.flags & Dead || bool(row.flags & Highlighted) == highlight)
+        return;
+    row.flags = static_cast<uint8_t>(highlight ? row.flags | Highlighted : row.flags & ~Highlighted);
+    applyDelta(id, Delta{0, 0, 0, highlight ? 1 : -1});
+    changed(id);
+}
+
+RowId TreeGridStore::highlightedAt(uint32_t index) const
+{
+    return descend(High, index);
+}
+
+void TreeGridStore::setAllHighlighted(bool highlight)
+{
+    for (size_t id = 0; id < m_rows.size(); ++id) {
+        Row& row = m_rows[id];
+        if (!(row.flags & Dead))
+            row.flags = static_cast<uint8_t>(highlight ? row.flags | Highlighted : row.flags & ~Highlighted);
+    }
+    // Recount the highlight sums bottom-up: children always have larger ids than their parents.
+    for (size_t id = m_rows.size(); id-- > 0;) {
+        const Row& row = m_rows[id];
+        if (row.list != NoList) {
+            ChildList& list = m_lists[row.list];
+            list.index.reset();
+            uint32_t sum = 0;
+            for (const RowId child : list.ids)
+                sum += weight(child, High);
+            list.subtree[High] = sum;
+        }
+    }
+    m_top.index.reset();
+    uint32_t sum = 0;
+    for (const RowId child : m_top.ids)
+        sum += weight(child, High);
+    m_top.subtree[High] = sum;
+    structureReset();
+}
+
+// ---- redraw and notifications -----------------------------------------------------------------
+
+void TreeGridStore::setRedraw(bool on)
+{
+    if (m_redraw == on)
+        return;
+    m_redraw = on;
+    if (!on)
+        return;
+    compactLists();
+    if (m_pendingReset)
+        structureReset();
+}
+
+void TreeGridStore::changed(RowId row)
+{
+    if (m_redraw && m_listener)
+        m_listener->rowChanged(row);
+    else
+        m_pendingReset = true;
+}
+
+void TreeGridStore::structureReset()
+{
+    if (!m_redraw) {
+        m_pendingReset = true;
+        return;
+    }
+    m_pendingReset = false;
+    if (m_listener)
+        m_listener->storeReset();
+}
+
+// ---- values and cells -------------------------------------------------------------------------
+
+void TreeGridStore::encode(const CellValue& value, CellType& type, uint32_t& lo, uint32_t& hi)
+{
+    type = value.type();
+    uint64_t bits = 0;
+    switch (type) {
+    case CellType::Int:
+        bits = static_cast<uint64_t>(value.toInt());
+        break;
+    case CellType::Date:
+        bits = static_cast<uint64_t>(value.dateMs());
+        break;
+    case CellType::Double:
+        bits = std::bit_cast<uint64_t>(value.toDouble());
+        break;
+    case CellType::Text:
+        bits = m_strings.intern(value.toText());
+        break;
+    case CellType::Empty:
+        break;
+    }
+    lo = static_cast<uint32_t>(bits);
+    hi = static_cast<uint32_t>(bits >> 32);
+}
+
+CellValue TreeGridStore::decode(CellType type, uint32_t lo, uint32_t hi) const
+{
+    const uint64_t bits = (uint64_t{hi} << 32) | lo;
+    switch (type) {
+    case CellType::Int:
+        return CellValue(static_cast<int64_t>(bits));
+    case CellType::Date:
+        return CellValue::fromDateMs(static_cast<int64_t>(bits));
+    case CellType::Double:
+        return CellValue(std::bit_cast<double>(bits));
+    case CellType::Text:
+        return CellValue(m_strings.text(lo));
+    case CellType::Empty:
+        break;
+    }
+    return {};
+}
+
+QStringView TreeGridStore::textView(CellType type, uint32_t lo, uint32_t hi, QString& scratch) const
+{
+    if (type == CellType::Text)
+        return m_strings.view(lo, scratch);
+    scratch = decode(type, lo, hi).toText();
+    return scratch;
+}
+
+CellValue TreeGridStore::text(RowId id) const
+{
+    const Row& row = at(id);
+    return decode(row.textType, row.textLo, row.textHi);
+}
+
+void TreeGridStore::setText(RowId id, const CellValue& text)
+{
+    Row& row = at(id);
+    encode(text, row.textType, row.textLo, row.textHi);
+    changed(id);
+}
+
+int TreeGridStore::findCell(const Row& row, KeyId key) const
+{
+    for (int i = 0; i < row.cellCount; ++i) {
+        const StoredCell& cell = m_cells[row.cellBegin + i];
+        if (cell.key == key)
+            return i;
+        if (cell.key > key)
+            break;
+    }
+    return -1;
+}
+
+CellValue TreeGridStore::cell(RowId id, KeyId key) const
+{
+    if (key == TextKey)
+        return text(id);
+    const Row& row = at(id);
+    const int index = findCell(row, key);
+    if (index < 0)
+        return {};
+    const StoredCell& cell = m_cells[row.cellBegin + index];
+    return decode(cell.type, cell.lo, cell.hi);
+}
+
+bool TreeGridStore::hasCell(RowId id, KeyId key) const
+{
+    if (key == TextKey)
+        return at(id).textType != CellType::Empty;
+    const Row& row = at(id);
+    const int index = findCell(row, key);
+    return index >= 0 && m_cells[row.cellBegin + index].type != CellType::Empty;
+}
+
+int64_t TreeGridStore::cellInt(RowId id, KeyId key) const
+{
+    const Row& row = at(id);
+    if (key == TextKey)
+        return text(id).toInt();
+    const int index = findCell(row, key);
+    if (index < 0)
+        return 0;
+    const StoredCell& cell = m_cells[row.cellBegin + index];
+    if (cell.type == CellType::Int || cell.type == CellType::Date)
+        return static_cast<int64_t>((uint64_t{cell.hi} << 32) | cell.lo);
+    return decode(cell.type, cell.lo, cell.hi).toInt();
+}
+
+void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
+{
+    if (key == TextKey) {
+        setText(id, value);
+        return;
+    }
+    if (key == NoKey || key >= m_keyNames.size())
+        throw std::invalid_argument("TreeGridStore: unknown cell key");
+    Row& row = at(id);
+    StoredCell fresh{key, CellType::Empty, 0, 0, 0};
+    encode(value, fresh.type, fresh.lo, fresh.hi);
+    const int index = findCell(row, key);
+    if (index >= 0) {
+        m_cells[row.cellBegin + index] = fresh;
+        changed(id);
+        return;
+    }
+    if (fresh.type == CellType::Empty)
+        return;
+    if (row.cellCount == 255)
+        throw std::length_error("TreeGridStore: too many cells in one row");
+
+    // A row's cells lie together, sorted by key. The row written last grows in place; any other
+    // row moves its cells to the end and leaves the old place as garbage for compactCells().
+    if (row.cellBegin + row.cellCount != m_cells.size()) {
+        const auto begin = static_cast<uint32_t>(m_cells.size());
+        for (int i = 0; i < row.cellCount; ++i)
+            m_cells.push_back(m_cells[row.cellBegin + i]);
+        m_garbageCells += row.cellCount;
+        row.cellBegin = begin;
+    }
+    m_cells.push_back(fresh);
+    for (size_t i = row.cellBegin + row.cellCount; i > row.cellBegin && m_cells[i - 1].key > key; --i)
+        std::swap(m_cells[i - 1], m_cells[i]);
+    ++row.cellCount;
+    changed(id);
+    if (m_garbageCells > 4096 && m_garbageCells * 2 > m_cells.size())
+        compactCells();
+}
+
+void TreeGridStore::compactCells()
+{
+    ChunkedVector<StoredCell> cells;
+    for (size_t id = 0; id < m_rows.size(); ++id) {
+        Row& row = m_rows[id];
+        const auto begin = static_cast<uint32_t>(cells.size());
+        if (!(row.flags & Dead))
+            for (int i = 0; i < row.cellCount; ++i)
+                cells.push_back(m_cells[row.cellBegin + i]);
+        else
+            row.cellCount = 0;
+        row.cellBegin = begin;
+    }
+    m_cells = std::move(cells);
+    m_garbageCells = 0;
+}
+
+void TreeGridStore::setShownText(RowId row, int column, const QString& text)
+{
+    at(row);
+    if (column < 0)
+        throw std::out_of_range("TreeGridStore: no such column");
+    if (m_shown.size() <= static_cast<size_t>(column))
+        m_shown.resize(column + 1);
+    std::vector<uint32_t>& texts = m_shown[column];
+    if (texts.size() <= row)
+        texts.resize(std::max<size_t>(m_rows.size(), row + 1), 0);
+    texts[row] = m_strings.intern(text) + 1;
+    changed(row);
+}
+
+std::optional<QString> TreeGridStore::shownText(RowId row, int column) const
+{
+    if (column < 0 || static_cast<size_t>(column) >= m_shown.size())
+        return std::nullopt;
+    const std::vector<uint32_t>& texts = m_shown[column];
+    if (row >= texts.size() || texts[row] == 0)
+        return std::nullopt;
+    return m_strings.text(texts[row] - 1);
+}
+
+void TreeGridStore::clearShownTexts(int column)
+{
+    if (column >= 0 && static_cast<size_t>(column) < m_shown.size())
+        std::vector<uint32_t>().swap(m_shown[column]);
+    structureReset();
+}
+
+QString TreeGridStore::displayText(RowId row, int column, const QLocale& locale) const
+{
+    if (const std::optional<QString> shown = shownText(row, column))
+        return *shown;
+    const ColumnDef& def = this->column(column);
+    if (def.key == NoKey)
+        return {};
+    if (def.key == TextKey) {
+        const CellFormat& levelFormat = levelStyle(level(row)).format;
+        return (levelFormat.isEmpty() ? def.format : levelFormat).format(text(row), locale);
+    }
+    return def.format.format(cell(row, def.key), locale);
+}
+
+// ---- item data, pictures, checks, looks -------------------------------------------------------
+
+int32_t TreeGridStore::itemData(RowId row) const
+{
+    const Row& r = at(row);
+    return (r.flags & ItemIsText) ? 0 : r.itemData;
+}
+
+void TreeGridStore::setItemData(RowId row, int32_t value)
+{
+    Row& r = at(row);
+    r.itemData = value;
+    r.flags = static_cast<uint8_t>(r.flags & ~ItemIsText);
+}
+
+QString TreeGridStore::itemText(RowId row) const
+{
+    const Row& r = at(row);
+    return (r.flags & ItemIsText) ? m_strings.text(static_cast<uint32_t>(r.itemData)) : QString();
+}
+
+void TreeGridStore::setItemText(RowId row, const QString& text)
+{
+    Row& r = at(row);
+    r.itemData = static_cast<int32_t>(m_strings.intern(text));
+    r.flags = static_cast<uint8_t>(r.flags | ItemIsText);
+}
+
+void TreeGridStore::setPicture(RowId row, int picture)
+{
+    at(row).picture = static_cast<int16_t>(std::clamp(picture, -1, 32767));
+    changed(row);
+}
+
+void TreeGridStore::setCheck(RowId row, int value)
+{
+    at(row).check = static_cast<uint8_t>(std::clamp(value, 0, 2));
+    changed(row);
+}
+
+uint16_t TreeGridStore::paletteIndex(OleColor colour)
+{
+    const auto found = m_paletteIndex.constFind(colour);
+    if (found != m_paletteIndex.constEnd())
+        return found.value();
+    if (m_palette.size() > 0xFFFF)
+        throw std::length_error("TreeGridStore: too many colours");
+    const auto index = static_cast<uint16_t>(m_palette.size());
+    m_palette.push_back(colour);
+    m_paletteIndex.insert(colour, index);
+    return index;
+}
+
+std::optional<OleColor> TreeGridStore::colour(uint16_t index) const
+{
+    if (index == 0)
+        return std::nullopt;
+    return m_palette[index];
+}
+
+void TreeGridStore::setBackColor(RowId row, OleColor colour)
+{
+    at(row).back = paletteIndex(colour);
+    changed(row);
+}
+
+void TreeGridStore::setForeColor(RowId row, OleColor colour)
+{
+    at(row).fore = paletteIndex(colour);
+    changed(row);
+}
+
+void TreeGridStore::setBold(RowId row, bool bold)
+{
+    Row& r = at(row);
+    r.flags = static_cast<uint8_t>(bold ? r.flags | Bold : r.flags & ~Bold);
+    changed(row);
+}
+
+void TreeGridStore::setRowStyle(RowId row, int style)
+{
+    at(row).style = static_cast<uint8_t>(std::clamp(style, 0, 255));
+    changed(row);
+}
+
+NamedStyle& TreeGridStore::namedStyle(int style)
+{
+    if (style < 1 || style > 255)
+        throw std::out_of_range("TreeGridStore: row styles are numbered 1 to 255");
+    if (m_namedStyles.size() < static_cast<size_t>(style))
+        m_namedStyles.resize(style);
+    return m_namedStyles[style - 1];
+}
+
+LevelStyle& TreeGridStore::levelStyle(int level)
+{
+    if (level < 0 || level > 255)
+        throw std::out_of_range("TreeGridStore: no such level");
+    if (m_levels.size() <= static_cast<size_t>(level))
+        m_levels.resize(level + 1);
+    return m_levels[level];
+}
+
+const LevelStyle& TreeGridStore::levelStyle(int level) const
+{
+    static const LevelStyle plain;
+    return level >= 0 && static_cast<size_t>(level) < m_levels.size() ? m_levels[level] : plain;
+}
+
+void TreeGridStore::setColumnCount(int count)
+{
+    m_columns.resize(std::max(count, 0));
+    if (m_columns.size() > 1 && m_columns[1].key == NoKey)
+        m_columns[1].key = TextKey;
+}
+
+// ---- find -------------------------------------------------------------------------------------
+
+int64_t TreeGridStore::find(int64_t from, int64_t to, QStringView text, FindMode mode, KeyId key) const
+{
+    from = std::max<int64_t>(from, 0);
+    to = std::min<int64_t>(to, rowCount() - 1);
+    if (from > to)
+        return -1;
+    // Many rows share one pooled text (a folder path), so each text is matched once per find.
+    std::vector<int8_t> matched;
+    QString scratch;
+    auto matches = [&](CellType type, uint32_t lo, uint32_t hi) {
+        if (type == CellType::Text && lo < m_strings.size()) {
+            if (matched.empty())
+                matched.assign(m_strings.size(), -1);
+            if (matched[lo] < 0) {
+                const QStringView value = m_strings.view(lo, scratch);
+                matched[lo] = mode == FindMode::Contains ? value.contains(text, Qt::CaseInsensitive)
+                                                         : value.compare(text, Qt::CaseInsensitive) == 0;
+            }
+            return matched[lo] == 1;
+        }
+        const QString value = decode(type, lo, hi).toText();
+        return mode == FindMode::Contains ? value.contains(text, Qt::CaseInsensitive)
+                                          : value.compare(text, Qt::CaseInsensitive) == 0;
+    };
+    auto rowMatches = [&](RowId id) {
+        const Row& row = m_rows[id];
+        if (key == TextKey)
+            return matches(row.textType, row.textLo, row.textHi);
+        const int index = findCell(row, key);
+        if (index < 0)
+            return matches(CellType::Empty, 0, 0);
+        const StoredCell& cell = m_cells[row.cellBegin + index];
+        return matches(cell.type, cell.lo, cell.hi);
+    };
+
+    if (m_branch != NoRow) {
+        for (int64_t number = from; number <= to; ++number)
+            if (rowMatches(rowAt(number)))
+                return number;
+        return -1;
+    }
+    RowId row = rowAt(from);
+    for (int64_t number = from; number <= to && row != NoRow; ++number, row = nextInTreeOrder(row))
+        if (rowMatches(row))
+            return number;
+    return -1;
+}
+
+size_t TreeGridStore::bytesReserved() const
+{
+    size_t bytes = m_rows.bytesReserved() + m_cells.bytesReserved() + m_strings.bytesReserved();
+    auto listBytes = [](const ChildList& list) {
+        size_t size = sizeof(ChildList) + list.ids.capacity() * sizeof(RowId);
+        if (list.index)
+            size += sizeof(ListIndex) + 4 * (list.ids.size() + 1) * sizeof(uint32_t);
+        return size;
+    };
+    bytes += listBytes(m_top);
+    for (const ChildList& list : m_lists)
+        bytes += listBytes(list);
+    for (const auto& texts : m_shown)
+        bytes += texts.capacity() * sizeof(uint32_t);
+    return bytes;
+}
