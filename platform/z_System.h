@@ -90,4 +90,27 @@ QString DurationText(int64_t seconds);
 // The time between two OLE dates (either order) as DurationText words it.
 QString GetDateFromDiff(double first, double second);
 
+// The system values of the error report, each formatted as the report prints it after its label:
+// AppUp, SysUp, OS ("<name> Version: <v> ID: <id>"), 64bit, IE ("<major>.<minor>.<build>"),
+// PhysRAM, Pagefile and VirtMem ("<free> MB Free / <total> MB Total"), MemLoad ("<n>%"), RAM used
+// (MB text), CPU, User, Comp and Admin ("True"/"False").
+struct ErrorReportValues {
+    QString AppUp;
+    QString SysUp;
+    QString OS;
+    QString Is64Bit;
+    QString IE;
+    QString PhysRAM;
+    QString MemLoad;
+    QString RamUsed;
+    QString Pagefile;
+    QString VirtMem;
+    QString CPU;
+    QString User;
+    QString Comp;
+    QString Admin;
+};
+// startTime and now are OLE dates (the program's start time and the report's time).
+ErrorReportValues GetErrorReportValues(double startTime, double now);
+
 }  // namespace z_System

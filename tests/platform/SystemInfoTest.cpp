@@ -303,3 +303,25 @@ TEST_F(SystemLockWait, NameIsHeldUntilTheLastHolderLetsGo)
     EXPECT_FALSE(InstanceLock::IsHeld(u"Zorvex"_qs));
     EXPECT_EQ(QFileInfo(InstanceLock::LockFilePath(u"a/b"_qs)).fileName(), u"a_b.lock");
 }
+
+TEST(SystemReport, ValuesAreFormattedAsTheReportPrintsThem)
+{
+    const double start = 45000.0;
+    const z_System::ErrorReportValues values = z_System::GetErrorReportValues(start, start + 90061.0 / 86400.0);
+    EXPECT_EQ(values.AppUp, u"1 Tag 1:01:01");
+    EXPECT_FALSE(values.SysUp.isEmpty());
+    EXPECT_TRUE(QRegularExpression(u"^.+ \\(Kernel .+\\) Version: \\d+\\.\\d+ ID: Linux$"_qs).match(values.OS).hasMatch())
+        << values.OS.toStdString();
+    EXPECT_TRUE(values.Is64Bit == u"True" || values.Is64Bit == u"False");
+    EXPECT_TRUE(QRegularExpression(u"^\\d+\\.\\d+\\.\\d+$"_qs).match(values.IE).hasMatch());
+    EXPECT_NE(values.IE.left(4), u"0.0.");
+    const QRegularExpression freeOfTotal(u"^.+ MB Free / .+ MB Total$"_qs);
+    EXPECT_TRUE(freeOfTotal.match(values.PhysRAM).hasMatch()) << values.PhysRAM.toStdString();
+    EXPECT_TRUE(freeOfTotal.match(values.Pagefile).hasMatch());
+    EXPECT_TRUE(freeOfTotal.match(values.VirtMem).hasMatch());
+    EXPECT_TRUE(QRegularExpression(u"^\\d{1,3}%$"_qs).match(values.MemLoad).hasMatch());
+    EXPECT_TRUE(values.RamUsed.endsWith(u" MB"));
+    EXPECT_TRUE(values.CPU.endsWith(u'\t'));
+    EXPECT_EQ(values.User, z_System::GetCurrentUserName());
+    EXPECT_EQ(values.Admin, ::geteuid() == 0 ? u"True" : u"False");
+}
