@@ -58,6 +58,10 @@ struct DuplicateEntry {
 // nodes and every node knows its own position, so position and key lookups are cheap both ways.
 // An entry with an empty key has a position only. Errors are thrown as ZxError: 1 position out of
 // range, 2 entry missing, 8 key taken.
+//
+// The tree is ordered by the hash of the lower-cased key first and by the key itself only among
+// equal hashes: a walk then reads the node records alone and touches key texts once at its end,
+// which keeps lookups in a million entries fast. Nothing outside sees the tree's order.
 class CStringCollection {
 public:
     bool AllowDuplicate() const { return m_allowDuplicate; }
@@ -91,16 +95,25 @@ public:
 private:
     friend struct CStringCollectionProbe;  // the tests' invariant checker
 
-    struct Node {
+    // The tree's part of a node, kept apart from the texts so that a walk reads compact records.
+    struct TreeLink {
+        size_t Hash = 0;  // of the entry's LoweredKey, in both compare modes
         int32_t Left = 0;
         int32_t Right = 0;
         int32_t Parent = 0;
+        bool Red = false;
+    };
+    struct Entry {
         int32_t Position = 0;  // order slot, 0 while the node is free
         int32_t Tag = 0;
-        bool Red = false;
         QString Key;
         QString LoweredKey;  // shares Key's data when Key is lower case already
         QString ItemText;
+    };
+    // A key as the tree compares it: its form under CompareMode and the hash of its lowered form.
+    struct Probe {
+        size_t Hash = 0;
+        QString Compared;
     };
     // Where a key walk from the root ended.
     struct TreeSpot {
@@ -109,11 +122,12 @@ private:
         int32_t Equal = 0;  // the node with an equal key where the walk stopped, else 0
     };
 
-    const QString& CompareKey(const Node& node) const;
-    QString PreparedKey(const QString& key) const;
+    const QString& CompareKey(const Entry& entry) const;
+    Probe ProbeOf(const QString& key, const QString& loweredKey) const;
+    int Order(const Probe& probe, int32_t node) const;
     int32_t FindNode(const QString& key) const;
     int32_t GetIndex(const CollectionIndex& index) const;
-    TreeSpot Walk(const QString& preparedKey, bool stopAtEqual) const;
+    TreeSpot Walk(const Probe& probe, bool stopAtEqual) const;
     int32_t SortedPosition(const QString& itemText, int32_t compareMethod) const;
     int32_t AllocNode();
     void OpenSlot(int32_t position, int32_t node);
@@ -129,7 +143,9 @@ private:
     bool m_allowDuplicate = false;
     double m_growthFactor = 1.5;
     int32_t m_initialCapacity = 100;
-    std::vector<Node> m_nodes;  // node 0 is the sentinel; empty until the first Add or Init
+    // Node records by node number, node 0 the sentinel; both empty until the first Add or Init.
+    std::vector<TreeLink> m_links;
+    std::vector<Entry> m_entries;
     int32_t m_root = 0;
     CNode m_pool;
     int32_t m_count = 0;

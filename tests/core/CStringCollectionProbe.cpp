@@ -1,19 +1,22 @@
 #include "CStringCollectionProbe.h"
 
+#include <QHash>
 #include <set>
 
 int32_t CStringCollectionProbe::Capacity(const CStringCollection& c)
 {
-    return c.m_nodes.empty() ? 0 : static_cast<int32_t>(c.m_nodes.size()) - 1;
+    return c.m_links.empty() ? 0 : static_cast<int32_t>(c.m_links.size()) - 1;
 }
-
 
 std::string CStringCollectionProbe::Check(const CStringCollection& c)
 {
-    if (c.m_nodes.empty())
+    if (c.m_links.empty())
         return c.m_count == 0 && c.m_root == 0 ? std::string() : "counted entries without storage";
-    const auto& nodes = c.m_nodes;
-    const auto& sentinel = nodes[0];
+    const auto& links = c.m_links;
+    const auto& entries = c.m_entries;
+    if (entries.size() != links.size())
+        return "node arrays differ in size";
+    const auto& sentinel = links[0];
     if (sentinel.Red || sentinel.Left != 0 || sentinel.Right != 0 || sentinel.Parent != 0)
         return "sentinel changed";
     if (c.m_order.size() < static_cast<size_t>(c.m_count) + 2)
@@ -23,27 +26,28 @@ std::string CStringCollectionProbe::Check(const CStringCollection& c)
     int32_t keyed = 0;
     for (int32_t slot = 1; slot <= c.m_count; ++slot) {
         const int32_t node = c.m_order[slot];
-        if (node < 1 || node >= static_cast<int32_t>(nodes.size()) || !seen.insert(node).second)
+        if (node < 1 || node >= static_cast<int32_t>(links.size()) || !seen.insert(node).second)
             return "order slot " + std::to_string(slot) + " names a bad or repeated node";
-        if (nodes[node].Position != slot)
+        if (entries[node].Position != slot)
             return "node " + std::to_string(node) + " keeps a wrong position";
-        if (!nodes[node].Key.isEmpty())
+        if (!entries[node].Key.isEmpty())
             ++keyed;
-        else if (nodes[node].Left || nodes[node].Right || nodes[node].Parent || c.m_root == node)
+        else if (links[node].Left || links[node].Right || links[node].Parent || c.m_root == node)
             return "keyless entry linked into the tree";
     }
 
-    if (nodes[c.m_root].Red)
+    if (links[c.m_root].Red)
         return "red root";
-    if (c.m_root != 0 && nodes[c.m_root].Parent != 0)
+    if (c.m_root != 0 && links[c.m_root].Parent != 0)
         return "root has a parent";
 
-    // Walks a subtree whose keys must lie strictly between low and high; gives its black height or
-    // a failure. With duplicates the bounds are inclusive: rotations may move a key equal to a
-    // node's into its left subtree.
+    // Walks a subtree whose keys must sort strictly between the nodes low and high (0: no bound);
+    // gives its black height or a failure. With duplicates the bounds are inclusive: rotations may
+    // move a key equal to a node's into its left subtree.
     std::string failure;
     int32_t visited = 0;
-    const auto walk = [&](auto&& self, int32_t node, const QString* low, const QString* high) -> int {
+    const int slack = c.m_allowDuplicate ? 0 : 1;
+    const auto walk = [&](auto&& self, int32_t node, int32_t low, int32_t high) -> int {
         if (node == 0)
             return 1;
         ++visited;
@@ -51,46 +55,46 @@ std::string CStringCollectionProbe::Check(const CStringCollection& c)
             failure = "tree has a cycle or more nodes than entries";
             return 0;
         }
-        const auto& n = nodes[node];
-        if (n.Position == 0 || n.Key.isEmpty()) {
+        const auto& link = links[node];
+        const auto& entry = entries[node];
+        if (entry.Position == 0 || entry.Key.isEmpty()) {
             failure = "tree node " + std::to_string(node) + " is not a keyed entry";
             return 0;
         }
-        if (n.LoweredKey != n.Key.toLower()) {
-            failure = "stale lowered key";
+        if (entry.LoweredKey != entry.Key.toLower() || link.Hash != qHash(entry.LoweredKey)) {
+            failure = "stale lowered key or hash";
             return 0;
         }
-        const QString& key = c.CompareKey(n);
-        const int slack = c.m_allowDuplicate ? 0 : 1;
-        if ((low && key.compare(*low) < slack) || (high && key.compare(*high) > -slack)) {
+        const CStringCollection::Probe probe{link.Hash, c.CompareKey(entry)};
+        if ((low && c.Order(probe, low) < slack) || (high && c.Order(probe, high) > -slack)) {
             failure = "tree order broken at node " + std::to_string(node);
             return 0;
         }
-        for (const int32_t child : {n.Left, n.Right}) {
+        for (const int32_t child : {link.Left, link.Right}) {
             if (child == 0)
                 continue;
-            if (nodes[child].Parent != node) {
+            if (links[child].Parent != node) {
                 failure = "wrong parent link at node " + std::to_string(child);
                 return 0;
             }
-            if (n.Red && nodes[child].Red) {
+            if (link.Red && links[child].Red) {
                 failure = "red node with a red child";
                 return 0;
             }
         }
-        const int left = self(self, n.Left, low, &key);
+        const int left = self(self, link.Left, low, node);
         if (!failure.empty())
             return 0;
-        const int right = self(self, n.Right, &key, high);
+        const int right = self(self, link.Right, node, high);
         if (!failure.empty())
             return 0;
         if (left != right) {
             failure = "black heights differ below node " + std::to_string(node);
             return 0;
         }
-        return left + (n.Red ? 0 : 1);
+        return left + (link.Red ? 0 : 1);
     };
-    walk(walk, c.m_root, nullptr, nullptr);
+    walk(walk, c.m_root, 0, 0);
     if (!failure.empty())
         return failure;
     if (visited != keyed)
