@@ -3,6 +3,9 @@
 #include "platform/z_FilesystemDesktop.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -159,4 +162,21 @@ TEST(FileProperties, OwnWindowShowsTheItemsFacts)
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(folder.path()));
     EXPECT_TRUE(texts.contains(u"rw-r--r--"_qs) || texts.contains(u"rw-------"_qs)) << texts.join(u'|').toStdString();
+}
+
+TEST(FolderBrowser, EmptyStartOpensInHomeAndCancelGivesNothing)
+{
+    QString shownFolder;
+    QString shownTitle;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        shownFolder = dialog->directory().absolutePath();
+        shownTitle = dialog->windowTitle();
+        dialog->reject();
+    });
+    EXPECT_EQ(z_Filesystem::xBrowse(nullptr, u"Wählen Sie bitte einen Ordner aus:"_qs, QString()), u"");
+    EXPECT_EQ(shownFolder, QDir::homePath());
+    EXPECT_EQ(shownTitle, u"Wählen Sie bitte einen Ordner aus:");
 }
