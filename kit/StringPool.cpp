@@ -114,9 +114,16 @@ void StringPool::grow()
     m_slots.swap(table);
 }
 
+const StringPool::Entry& StringPool::entry(Id id) const
+{
+    if (id >= m_entries.size())
+        throw std::out_of_range("StringPool: no such text");
+    return m_entries[id];
+}
+
 QString StringPool::text(Id id) const
 {
-    const Entry& entry = m_entries.at(id);
+    const Entry& entry = this->entry(id);
     if (entry.wide())
         return QString(reinterpret_cast<const QChar*>(data(entry)), entry.length());
     return QString::fromLatin1(data(entry), entry.length());
@@ -124,7 +131,7 @@ QString StringPool::text(Id id) const
 
 QStringView StringPool::view(Id id, QString& scratch) const
 {
-    const Entry& entry = m_entries.at(id);
+    const Entry& entry = this->entry(id);
     if (entry.wide())
         return QStringView(reinterpret_cast<const char16_t*>(data(entry)), entry.length());
     scratch.resize(entry.length());
@@ -137,12 +144,12 @@ QStringView StringPool::view(Id id, QString& scratch) const
 
 qsizetype StringPool::length(Id id) const
 {
-    return m_entries.at(id).length();
+    return entry(id).length();
 }
 
 size_t StringPool::bytesReserved() const
 {
-    size_t bytes = m_entries.capacity() * sizeof(Entry) + m_slots.capacity() * sizeof(Id);
+    size_t bytes = m_entries.bytesReserved() + m_slots.capacity() * sizeof(Id);
     for (const size_t size : m_blockSizes)
         bytes += size;
     return bytes;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/ChunkedVector.h"
+
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -48,6 +50,8 @@ private:
     std::vector<std::unique_ptr<char[]>> m_blocks;
     std::vector<size_t> m_blockSizes;
     size_t m_used = 0;  // bytes used in the last block
-    std::vector<Entry> m_entries;
+    const Entry& entry(Id id) const;
+
+    ChunkedVector<Entry, 16> m_entries;
     std::vector<Id> m_slots;  // open addressing: id + 1, 0 free
 };

@@ -91,16 +91,18 @@ void TreeGridStore::writeRow(QDataStream& out, RowId id) const
     out << static_cast<quint8>(row.check) << flags;
     writeColour(out, backColor(id));
     writeColour(out, foreColor(id));
-    out << static_cast<qint16>(row.picture) << static_cast<quint8>(row.style);
+    out << static_cast<qint16>(picture(id)) << static_cast<quint8>(rowStyle(id));
     if (row.flags & ItemIsText)
         out << itemText(id);
     else
-        out << static_cast<qint32>(row.itemData);
+        out << static_cast<qint32>(itemData(id));
     out << static_cast<quint16>(row.cellCount);
+    uint32_t at = row.cellBegin;
     for (int i = 0; i < row.cellCount; ++i) {
-        const StoredCell& cell = m_cells[row.cellBegin + i];
+        const CellView cell = readCell(at);
         out << m_keyNames[cell.key];
-        writeValue(out, decode(cell.type, cell.lo, cell.hi));
+        writeValue(out, decode(cell));
+        at += cellWords(m_cellWords[at]);
     }
 }
 
@@ -155,16 +157,14 @@ RowId TreeGridStore::readRowBelow(QDataStream& in, RowId anchor)
     }
 
     const RowId id = addRow(parent, rowText);
-    Row& row = m_rows[id];
-    row.check = static_cast<uint8_t>(std::min<quint8>(check, 2));
-    if (flags & SavedBold)
-        row.flags |= Bold;
+    setCheck(id, check);
+    setBold(id, flags & SavedBold);
     if (hasBack)
-        row.back = paletteIndex(back);
+        setBackColor(id, back);
     if (hasFore)
-        row.fore = paletteIndex(fore);
-    row.picture = picture;
-    row.style = style;
+        setForeColor(id, fore);
+    setPicture(id, picture);
+    setRowStyle(id, std::min<int>(style, MaxNamedStyle));
     if (flags & SavedItemIsText)
         setItemText(id, item);
     else

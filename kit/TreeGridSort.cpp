@@ -57,10 +57,11 @@ TreeGridStore::SortValue TreeGridStore::sortValue(RowId id, const SortKey& key)
     uint32_t lo = row.textLo;
     uint32_t hi = row.textHi;
     if (key.key != TextKey) {
-        const int index = findCell(row, key.key);
-        type = index < 0 ? CellType::Empty : m_cells[row.cellBegin + index].type;
-        lo = index < 0 ? 0 : m_cells[row.cellBegin + index].lo;
-        hi = index < 0 ? 0 : m_cells[row.cellBegin + index].hi;
+        const int64_t at = findCell(row, key.key);
+        const CellView cell = at < 0 ? CellView{key.key, CellType::Empty, 0} : readCell(static_cast<uint32_t>(at));
+        type = cell.type;
+        lo = static_cast<uint32_t>(cell.bits);
+        hi = static_cast<uint32_t>(cell.bits >> 32);
     }
     if (key.kind == SortKind::Numeric)
         return SortValue{decode(type, lo, hi).toDouble(), 0};

@@ -90,15 +90,19 @@ TreeGridStore::ChildList& TreeGridStore::ensureList(RowId parent)
 void TreeGridStore::clear()
 {
     m_rows.clear();
-    m_cells.clear();
-    m_garbageCells = 0;
+    m_cellWords.clear();
+    m_garbageWords = 0;
     m_strings.clear();
     m_lists.clear();
     m_top = ChildList{};
     m_dirtyLists.clear();
     m_shown.clear();
-    m_palette.assign(1, 0);
-    m_paletteIndex.clear();
+    m_backPalette.assign(1, 0);
+    m_backIndex.clear();
+    m_forePalette.assign(1, 0);
+    m_foreIndex.clear();
+    m_itemData.clear();
+    m_pictures.clear();
     m_branch = NoRow;
     m_current = NoRow;
     m_tag.clear();
@@ -127,9 +131,8 @@ RowId TreeGridStore::addRow(RowId parent, const CellValue& text)
     Row row{};
     row.parent = parent;
     row.position = static_cast<uint32_t>(list.ids.size());
-    row.cellBegin = static_cast<uint32_t>(m_cells.size());
+    row.cellBegin = static_cast<uint32_t>(m_cellWords.size());
     row.list = NoList;
-    row.picture = -1;
     row.level = static_cast<uint8_t>(level);
     encode(text, row.textType, row.textLo, row.textHi);
     list.ids.push_back(id);
@@ -158,7 +161,9 @@ void TreeGridStore::markDead(RowId id)
         m_current = NoRow;
     if (m_branch == id)
         m_branch = NoRow;
-    m_garbageCells += row.cellCount;
+    m_garbageWords += rowWords(row);
+    m_itemData.remove(id);
+    m_pictures.remove(id);
     row.flags = static_cast<uint8_t>((row.flags | Dead) & ~Highlighted);
 }
 
@@ -664,51 +669,71 @@ void TreeGridStore::setText(RowId id, const CellValue& text)
     changed(id);
 }
 
-int TreeGridStore::findCell(const Row& row, KeyId key) const
+TreeGridStore::CellView TreeGridStore::readCell(uint32_t at) const
 {
+    const uint32_t header = m_cellWords[at];
+    CellView cell{static_cast<KeyId>(header & 0xFFFF), static_cast<CellType>((header >> 16) & 0xF), 0};
+    if ((header >> 20) & 1)
+        cell.bits = (uint64_t{m_cellWords[at + 2]} << 32) | m_cellWords[at + 1];
+    else if (cell.type == CellType::Int)
+        cell.bits = static_cast<uint64_t>(int64_t{static_cast<int32_t>(m_cellWords[at + 1])});
+    else
+        cell.bits = m_cellWords[at + 1];
+    return cell;
+}
+
+CellValue TreeGridStore::decode(const CellView& cell) const
+{
+    return decode(cell.type, static_cast<uint32_t>(cell.bits), static_cast<uint32_t>(cell.bits >> 32));
+}
+
+int64_t TreeGridStore::findCell(const Row& row, KeyId key) const
+{
+    uint32_t at = row.cellBegin;
     for (int i = 0; i < row.cellCount; ++i) {
-        const StoredCell& cell = m_cells[row.cellBegin + i];
-        if (cell.key == key)
-            return i;
-        if (cell.key > key)
-            break;
+        const uint32_t header = m_cellWords[at];
+        if ((header & 0xFFFF) == key)
+            return at;
+        at += cellWords(header);
     }
     return -1;
+}
+
+uint32_t TreeGridStore::rowWords(const Row& row) const
+{
+    uint32_t at = row.cellBegin;
+    for (int i = 0; i < row.cellCount; ++i)
+        at += cellWords(m_cellWords[at]);
+    return at - row.cellBegin;
 }
 
 CellValue TreeGridStore::cell(RowId id, KeyId key) const
 {
     if (key == TextKey)
         return text(id);
-    const Row& row = at(id);
-    const int index = findCell(row, key);
-    if (index < 0)
-        return {};
-    const StoredCell& cell = m_cells[row.cellBegin + index];
-    return decode(cell.type, cell.lo, cell.hi);
+    const int64_t at = findCell(this->at(id), key);
+    return at < 0 ? CellValue() : decode(readCell(static_cast<uint32_t>(at)));
 }
 
 bool TreeGridStore::hasCell(RowId id, KeyId key) const
 {
     if (key == TextKey)
         return at(id).textType != CellType::Empty;
-    const Row& row = at(id);
-    const int index = findCell(row, key);
-    return index >= 0 && m_cells[row.cellBegin + index].type != CellType::Empty;
+    const int64_t at = findCell(this->at(id), key);
+    return at >= 0 && readCell(static_cast<uint32_t>(at)).type != CellType::Empty;
 }
 
 int64_t TreeGridStore::cellInt(RowId id, KeyId key) const
 {
-    const Row& row = at(id);
     if (key == TextKey)
         return text(id).toInt();
-    const int index = findCell(row, key);
-    if (index < 0)
+    const int64_t at = findCell(this->at(id), key);
+    if (at < 0)
         return 0;
-    const StoredCell& cell = m_cells[row.cellBegin + index];
+    const CellView cell = readCell(static_cast<uint32_t>(at));
     if (cell.type == CellType::Int || cell.type == CellType::Date)
-        return static_cast<int64_t>((uint64_t{cell.hi} << 32) | cell.lo);
-    return decode(cell.type, cell.lo, cell.hi).toInt();
+        return static_cast<int64_t>(cell.bits);
+    return decode(cell).toInt();
 }
 
 void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
@@ -720,52 +745,76 @@ void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
     if (key == NoKey || key >= m_keyNames.size())
         throw std::invalid_argument("TreeGridStore: unknown cell key");
     Row& row = at(id);
-    StoredCell fresh{key, CellType::Empty, 0, 0, 0};
-    encode(value, fresh.type, fresh.lo, fresh.hi);
-    const int index = findCell(row, key);
-    if (index >= 0) {
-        m_cells[row.cellBegin + index] = fresh;
+    CellType type = CellType::Empty;
+    uint32_t lo = 0;
+    uint32_t hi = 0;
+    encode(value, type, lo, hi);
+    const bool fitsOneWord = type == CellType::Int ? static_cast<int64_t>((uint64_t{hi} << 32) | lo) ==
+                                                         int64_t{static_cast<int32_t>(lo)}
+                                                   : hi == 0 && type != CellType::Double && type != CellType::Date;
+    const uint32_t header = key | (static_cast<uint32_t>(type) << 16) | (fitsOneWord ? 0u : 1u << 20);
+
+    const int64_t found = findCell(row, key);
+    if (found >= 0 && cellWords(m_cellWords[found]) == cellWords(header)) {
+        m_cellWords[found] = header;
+        m_cellWords[found + 1] = lo;
+        if (!fitsOneWord)
+            m_cellWords[found + 2] = hi;
         changed(id);
         return;
     }
-    if (fresh.type == CellType::Empty)
+    if (found < 0 && type == CellType::Empty)
         return;
-    if (row.cellCount == 255)
+    if (found < 0 && row.cellCount == 255)
         throw std::length_error("TreeGridStore: too many cells in one row");
 
-    // A row's cells lie together, sorted by key. The row written last grows in place; any other
-    // row moves its cells to the end and leaves the old place as garbage for compactCells().
-    if (row.cellBegin + row.cellCount != m_cells.size()) {
-        const auto begin = static_cast<uint32_t>(m_cells.size());
-        for (int i = 0; i < row.cellCount; ++i)
-            m_cells.push_back(m_cells[row.cellBegin + i]);
-        m_garbageCells += row.cellCount;
+    // The row written last grows in place; any other row moves its cells to the end and leaves the
+    // old place as garbage for compactCells(). A cell that changes its width moves to the end of
+    // the row's cells.
+    const uint32_t words = rowWords(row);
+    const bool atEnd = row.cellBegin + words == m_cellWords.size();
+    if (!atEnd || found >= 0) {
+        const auto begin = static_cast<uint32_t>(m_cellWords.size());
+        uint32_t at = row.cellBegin;
+        for (int i = 0; i < row.cellCount; ++i) {
+            const uint32_t size = cellWords(m_cellWords[at]);
+            if (at != found)
+                for (uint32_t w = 0; w < size; ++w)
+                    m_cellWords.push_back(m_cellWords[at + w]);
+            at += size;
+        }
+        m_garbageWords += words;
         row.cellBegin = begin;
+        if (found >= 0)
+            --row.cellCount;
     }
-    m_cells.push_back(fresh);
-    for (size_t i = row.cellBegin + row.cellCount; i > row.cellBegin && m_cells[i - 1].key > key; --i)
-        std::swap(m_cells[i - 1], m_cells[i]);
+    m_cellWords.push_back(header);
+    m_cellWords.push_back(lo);
+    if (!fitsOneWord)
+        m_cellWords.push_back(hi);
     ++row.cellCount;
     changed(id);
-    if (m_garbageCells > 4096 && m_garbageCells * 2 > m_cells.size())
+    if (m_garbageWords > 65536 && m_garbageWords * 2 > m_cellWords.size())
         compactCells();
 }
 
 void TreeGridStore::compactCells()
 {
-    ChunkedVector<StoredCell> cells;
+    ChunkedVector<uint32_t, 16> words;
     for (size_t id = 0; id < m_rows.size(); ++id) {
         Row& row = m_rows[id];
-        const auto begin = static_cast<uint32_t>(cells.size());
-        if (!(row.flags & Dead))
-            for (int i = 0; i < row.cellCount; ++i)
-                cells.push_back(m_cells[row.cellBegin + i]);
-        else
+        const auto begin = static_cast<uint32_t>(words.size());
+        if (row.flags & Dead) {
             row.cellCount = 0;
+        } else {
+            const uint32_t count = rowWords(row);
+            for (uint32_t w = 0; w < count; ++w)
+                words.push_back(m_cellWords[row.cellBegin + w]);
+        }
         row.cellBegin = begin;
     }
-    m_cells = std::move(cells);
-    m_garbageCells = 0;
+    m_cellWords = std::move(words);
+    m_garbageWords = 0;
 }
 
 void TreeGridStore::setShownText(RowId row, int column, const QString& text)
@@ -817,33 +866,44 @@ QString TreeGridStore::displayText(RowId row, int column, const QLocale& locale)
 
 int32_t TreeGridStore::itemData(RowId row) const
 {
-    const Row& r = at(row);
-    return (r.flags & ItemIsText) ? 0 : r.itemData;
+    return (at(row).flags & ItemIsText) ? 0 : m_itemData.value(row, 0);
 }
 
 void TreeGridStore::setItemData(RowId row, int32_t value)
 {
     Row& r = at(row);
-    r.itemData = value;
     r.flags = static_cast<uint8_t>(r.flags & ~ItemIsText);
+    if (value == 0)
+        m_itemData.remove(row);
+    else
+        m_itemData.insert(row, value);
 }
 
 QString TreeGridStore::itemText(RowId row) const
 {
-    const Row& r = at(row);
-    return (r.flags & ItemIsText) ? m_strings.text(static_cast<uint32_t>(r.itemData)) : QString();
+    return (at(row).flags & ItemIsText) ? m_strings.text(static_cast<uint32_t>(m_itemData.value(row))) : QString();
 }
 
 void TreeGridStore::setItemText(RowId row, const QString& text)
 {
     Row& r = at(row);
-    r.itemData = static_cast<int32_t>(m_strings.intern(text));
+    m_itemData.insert(row, static_cast<int32_t>(m_strings.intern(text)));
     r.flags = static_cast<uint8_t>(r.flags | ItemIsText);
+}
+
+int TreeGridStore::picture(RowId row) const
+{
+    at(row);
+    return m_pictures.value(row, -1);
 }
 
 void TreeGridStore::setPicture(RowId row, int picture)
 {
-    at(row).picture = static_cast<int16_t>(std::clamp(picture, -1, 32767));
+    at(row);
+    if (picture < 0)
+        m_pictures.remove(row);
+    else
+        m_pictures.insert(row, static_cast<int16_t>(std::min(picture, 32767)));
     changed(row);
 }
 
@@ -853,35 +913,36 @@ void TreeGridStore::setCheck(RowId row, int value)
     changed(row);
 }
 
-uint16_t TreeGridStore::paletteIndex(OleColor colour)
+uint16_t TreeGridStore::paletteIndex(std::vector<OleColor>& palette, QHash<OleColor, uint16_t>& lookup, size_t limit,
+                                     OleColor colour)
 {
-    const auto found = m_paletteIndex.constFind(colour);
-    if (found != m_paletteIndex.constEnd())
+    const auto found = lookup.constFind(colour);
+    if (found != lookup.constEnd())
         return found.value();
-    if (m_palette.size() > 0xFFFF)
+    if (palette.size() > limit)
         throw std::length_error("TreeGridStore: too many colours");
-    const auto index = static_cast<uint16_t>(m_palette.size());
-    m_palette.push_back(colour);
-    m_paletteIndex.insert(colour, index);
+    const auto index = static_cast<uint16_t>(palette.size());
+    palette.push_back(colour);
+    lookup.insert(colour, index);
     return index;
 }
 
-std::optional<OleColor> TreeGridStore::colour(uint16_t index) const
+std::optional<OleColor> TreeGridStore::colour(const std::vector<OleColor>& palette, uint16_t index)
 {
     if (index == 0)
         return std::nullopt;
-    return m_palette[index];
+    return palette[index];
 }
 
 void TreeGridStore::setBackColor(RowId row, OleColor colour)
 {
-    at(row).back = paletteIndex(colour);
+    at(row).back = paletteIndex(m_backPalette, m_backIndex, 0xFFFF, colour);
     changed(row);
 }
 
 void TreeGridStore::setForeColor(RowId row, OleColor colour)
 {
-    at(row).fore = paletteIndex(colour);
+    at(row).fore = static_cast<uint8_t>(paletteIndex(m_forePalette, m_foreIndex, 0xFF, colour));
     changed(row);
 }
 
@@ -894,14 +955,17 @@ void TreeGridStore::setBold(RowId row, bool bold)
 
 void TreeGridStore::setRowStyle(RowId row, int style)
 {
-    at(row).style = static_cast<uint8_t>(std::clamp(style, 0, 255));
+    if (style < 0 || style > MaxNamedStyle)
+        throw std::out_of_range("TreeGridStore: row styles are numbered 1 to 7");
+    Row& r = at(row);
+    r.flags = static_cast<uint8_t>((r.flags & ((1u << StyleShift) - 1)) | (style << StyleShift));
     changed(row);
 }
 
 NamedStyle& TreeGridStore::namedStyle(int style)
 {
-    if (style < 1 || style > 255)
-        throw std::out_of_range("TreeGridStore: row styles are numbered 1 to 255");
+    if (style < 1 || style > MaxNamedStyle)
+        throw std::out_of_range("TreeGridStore: row styles are numbered 1 to 7");
     if (m_namedStyles.size() < static_cast<size_t>(style))
         m_namedStyles.resize(style);
     return m_namedStyles[style - 1];
@@ -959,11 +1023,11 @@ int64_t TreeGridStore::find(int64_t from, int64_t to, QStringView text, FindMode
         const Row& row = m_rows[id];
         if (key == TextKey)
             return matches(row.textType, row.textLo, row.textHi);
-        const int index = findCell(row, key);
-        if (index < 0)
+        const int64_t at = findCell(row, key);
+        if (at < 0)
             return matches(CellType::Empty, 0, 0);
-        const StoredCell& cell = m_cells[row.cellBegin + index];
-        return matches(cell.type, cell.lo, cell.hi);
+        const CellView cell = readCell(static_cast<uint32_t>(at));
+        return matches(cell.type, static_cast<uint32_t>(cell.bits), static_cast<uint32_t>(cell.bits >> 32));
     };
 
     if (m_branch != NoRow) {
@@ -981,7 +1045,7 @@ int64_t TreeGridStore::find(int64_t from, int64_t to, QStringView text, FindMode
 
 size_t TreeGridStore::bytesReserved() const
 {
-    size_t bytes = m_rows.bytesReserved() + m_cells.bytesReserved() + m_strings.bytesReserved();
+    size_t bytes = m_rows.bytesReserved() + m_cellWords.bytesReserved() + m_strings.bytesReserved();
     auto listBytes = [](const ChildList& list) {
         size_t size = sizeof(ChildList) + list.ids.capacity() * sizeof(RowId);
         if (list.index)

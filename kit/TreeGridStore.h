@@ -153,7 +153,7 @@ public:
     void setItemData(RowId row, int32_t value);
     QString itemText(RowId row) const;
     void setItemText(RowId row, const QString& text);
-    int picture(RowId row) const { return at(row).picture; }
+    int picture(RowId row) const;
     void setPicture(RowId row, int picture);
     QString tag() const { return m_tag; }
     void setTag(const QString& tag) { m_tag = tag; }
@@ -161,13 +161,13 @@ public:
     // Checks and looks
     int check(RowId row) const { return at(row).check; }
     void setCheck(RowId row, int value);
-    std::optional<OleColor> backColor(RowId row) const { return colour(at(row).back); }
-    std::optional<OleColor> foreColor(RowId row) const { return colour(at(row).fore); }
+    std::optional<OleColor> backColor(RowId row) const { return colour(m_backPalette, at(row).back); }
+    std::optional<OleColor> foreColor(RowId row) const { return colour(m_forePalette, at(row).fore); }
     void setBackColor(RowId row, OleColor colour);
     void setForeColor(RowId row, OleColor colour);
     bool bold(RowId row) const { return at(row).flags & Bold; }
     void setBold(RowId row, bool bold);
-    int rowStyle(RowId row) const { return at(row).style; }
+    int rowStyle(RowId row) const { return at(row).flags >> StyleShift; }
     void setRowStyle(RowId row, int style);
     NamedStyle& namedStyle(int style);
     LevelStyle& levelStyle(int level);
@@ -220,40 +220,41 @@ public:
 
 private:
     enum Flag : uint8_t { Dead = 1, Expanded = 2, Highlighted = 4, Bold = 8, ItemIsText = 16 };
+    static constexpr unsigned StyleShift = 5;
+    static constexpr int MaxNamedStyle = 7;
     // The four weightings of the numbering: every row, the rows shown, the live children and the
     // highlighted rows.
     enum Tree { All = 0, Visible = 1, Live = 2, High = 3 };
     static constexpr uint32_t NoList = 0xFFFFFFFFu;
     static constexpr size_t SmallList = 32;
 
+    // 32 bytes per row: the text payload, family links, the place of its cells and its looks.
     struct Row {
         uint32_t textLo;
         uint32_t textHi;
         RowId parent;
-        uint32_t position;  // in the parent's child list, tombstones included
-        uint32_t cellBegin;
-        uint32_t list;      // own child list or NoList
-        int32_t itemData;
-        uint16_t back;      // palette index, 0 none
-        uint16_t fore;
-        int16_t picture;
+        uint32_t position;   // in the parent's child list, tombstones included
+        uint32_t cellBegin;  // first word of the row's cells
+        uint32_t list;       // own child list or NoList
+        uint16_t back;       // back-colour palette index, 0 none
+        uint8_t fore;        // fore-colour palette index, 0 none
         uint8_t cellCount;
         CellType textType;
         uint8_t level;
         uint8_t check;
-        uint8_t flags;
-        uint8_t style;
+        uint8_t flags;       // Flag bits, the named style number in the top three
     };
-    static_assert(sizeof(Row) == 40);
+    static_assert(sizeof(Row) == 32);
 
-    struct StoredCell {
+    // A cell is a header word (key, type, width) and one or two payload words: whole numbers that
+    // fit 32 bits and text ids take one, everything else two. A row's cells lie together.
+    struct CellView {
         KeyId key;
         CellType type;
-        uint8_t spare;
-        uint32_t lo;
-        uint32_t hi;
+        uint64_t bits;
     };
-    static_assert(sizeof(StoredCell) == 12);
+    static uint32_t cellWords(uint32_t header) { return 2 + ((header >> 20) & 1); }
+    CellView readCell(uint32_t at) const;
 
     struct ListIndex {
         std::array<Fenwick, 4> trees;
@@ -291,10 +292,14 @@ private:
 
     void encode(const CellValue& value, CellType& type, uint32_t& lo, uint32_t& hi);
     CellValue decode(CellType type, uint32_t lo, uint32_t hi) const;
-    int findCell(const Row& row, KeyId key) const;
+    CellValue decode(const CellView& cell) const;
+    // Word index of the cell of key in the row, or -1.
+    int64_t findCell(const Row& row, KeyId key) const;
+    uint32_t rowWords(const Row& row) const;
     void compactCells();
-    uint16_t paletteIndex(OleColor colour);
-    std::optional<OleColor> colour(uint16_t index) const;
+    static uint16_t paletteIndex(std::vector<OleColor>& palette, QHash<OleColor, uint16_t>& lookup, size_t limit,
+                                 OleColor colour);
+    static std::optional<OleColor> colour(const std::vector<OleColor>& palette, uint16_t index);
     QStringView textView(CellType type, uint32_t lo, uint32_t hi, QString& scratch) const;
 
     void changed(RowId row);
@@ -310,8 +315,8 @@ private:
                      QString& scratchRight) const;
 
     ChunkedVector<Row> m_rows;
-    ChunkedVector<StoredCell> m_cells;
-    size_t m_garbageCells = 0;
+    ChunkedVector<uint32_t, 16> m_cellWords;
+    size_t m_garbageWords = 0;
     StringPool m_strings;
     std::deque<ChildList> m_lists;
     ChildList m_top;
@@ -320,8 +325,13 @@ private:
 
     std::vector<QString> m_keyNames;
     QHash<QString, KeyId> m_keys;
-    std::vector<OleColor> m_palette;
-    QHash<OleColor, uint16_t> m_paletteIndex;
+    std::vector<OleColor> m_backPalette;
+    QHash<OleColor, uint16_t> m_backIndex;
+    std::vector<OleColor> m_forePalette;
+    QHash<OleColor, uint16_t> m_foreIndex;
+    // Few rows carry item data or a picture, so they are kept beside the rows.
+    QHash<RowId, int32_t> m_itemData;
+    QHash<RowId, int16_t> m_pictures;
 
     std::vector<ColumnDef> m_columns;
     std::vector<LevelStyle> m_levels;
