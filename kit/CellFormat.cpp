@@ -71,7 +71,18 @@ CellFormat::Section CellFormat::parseSection(QStringView text)
         else
             section.tokens.push_back(Token{Token::Literal, chars.toString()});
     };
-    bool numberDone = false;
+    // A section with date letters outside quotes is a date section; its digits and points are text.
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i].toLower();
+        if (c == u'"')
+            quoted = !quoted;
+        else if (c == u'\\' && !quoted)
+            ++i;
+        else if (!quoted && QStringView(u"dmyhns").contains(c))
+            section.isDate = true;
+    }
+    bool numberDone = section.isDate;
     bool afterHour = false;
     for (qsizetype i = 0; i < text.size();) {
         const QChar c = text[i];
