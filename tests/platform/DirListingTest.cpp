@@ -96,6 +96,23 @@ TEST_F(Listing, UndecodableNamesAreKeptAsProblems)
     EXPECT_EQ(listing.Problems()[0].Error, 0);
 }
 
+TEST_F(Listing, EntriesThatCannotBeLookedUpAreKeptAsProblems)
+{
+    if (RunningAsRoot())
+        GTEST_SKIP() << "root may look into any folder";
+    MakeDir(Path("no-search"));
+    WriteFile(Path("no-search/inside"));
+    SetMode(Path("no-search"), 0444);
+    DirListing listing(Path("no-search"));
+    ASSERT_TRUE(listing.IsOpen());
+    FindData entry;
+    EXPECT_FALSE(listing.Next(entry));
+    SetMode(Path("no-search"), 0755);
+    ASSERT_EQ(listing.Problems().size(), 1u);
+    EXPECT_EQ(listing.Problems()[0].Name, "inside");
+    EXPECT_EQ(listing.Problems()[0].Error, EACCES);
+}
+
 TEST_F(Listing, SubfoldersOpenRelativeToTheirParentNeverThroughALink)
 {
     WriteFile(Path("sub/inner"));
