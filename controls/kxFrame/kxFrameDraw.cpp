@@ -149,7 +149,9 @@ void kxFrame::DrawControl()
     const QColor fillColor = Paint(m_UseParentFillcolor ? ContainerBackColor() : m_FillColor);
     const int corner = m_RoundedCorner ? FrameCornerSize : 0;
 
-    m_Image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    const qreal pixelRatio = devicePixelRatioF();
+    m_Image = QImage(size().expandedTo(QSize(1, 1)) * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    m_Image.setDevicePixelRatio(pixelRatio);
     m_Image.fill(Paint(m_SurfaceBackColor));
     QPainter painter(&m_Image);
 

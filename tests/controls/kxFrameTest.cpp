@@ -1,6 +1,7 @@
 #include "controls/kxCommon/kxError.h"
 #include "controls/kxFrame/kxFrame.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -291,6 +292,21 @@ TEST(kxFrame, EnabledSpreadsToContainedControls)
         EXPECT_EQ(changes.count(), 0);
         EXPECT_NE(edit->isEnabled(), childState);
     }
+}
+
+TEST(kxFrame, MouseMoveReportsOnlyTheFramesOwnSurface)
+{
+    FrameHost host;
+    auto* label = new QLabel(QStringLiteral("inside"), host.frame);
+    label->setGeometry(50, 40, 80, 20);
+    host.window.show();
+    QSignalSpy moves(host.frame, &kxFrame::MouseMove);
+    QTest::mouseMove(host.frame, QPoint(20, 70));
+    ASSERT_EQ(moves.count(), 1);
+    EXPECT_EQ(moves[0][2].toFloat(), 20.0f);
+    EXPECT_EQ(moves[0][3].toFloat(), 70.0f);
+    QTest::mouseMove(label, QPoint(10, 10));
+    EXPECT_EQ(moves.count(), 1);
 }
 
 TEST(kxFrame, PropertiesAreReachableByName)
