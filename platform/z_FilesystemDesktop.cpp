@@ -84,13 +84,10 @@ void xShowFileAttributesWide(const QString& path, QWidget* owner)
     }, path);
 }
 
-void xShellExecute(const QString& verb, const QString& file, const QString& parameters, const QString& workingFolder,
-                   int32_t showCommand, bool openWith)
+// Verb, parameters, working folder and show command have no meaning for a desktop association.
+void xShellExecute(const QString& /*verb*/, const QString& file, const QString& /*parameters*/,
+                   const QString& /*workingFolder*/, int32_t /*showCommand*/, bool openWith)
 {
-    Q_UNUSED(verb);
-    Q_UNUSED(parameters);
-    Q_UNUSED(workingFolder);
-    Q_UNUSED(showCommand);
     if (openWith || !HasAssociation(file)) {
         ChooseProgramFor(file);
         return;
