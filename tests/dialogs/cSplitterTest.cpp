@@ -1,0 +1,91 @@
+#include "dialogs/cSplitter.h"
+
+#include "ErrorCapture.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+
+TEST(cSplitter, ClampingTableWithNoLimitAtZeroOrBelow)
+{
+    struct Case {
+        int32_t Position, Extent, Size, Min1, Max1, Min2, Max2, Expected;
+    };
+    const std::vector<Case> cases = {
+        {5, 300, 4, 21, -1, 21, -1, 21},       // pane 1 minimum
+        {290, 300, 4, 21, -1, 21, -1, 275},    // pane 2 minimum
+        {150, 300, 4, 200, -1, 200, -1, 200},  // both minimums: pane 1 wins
+        {250, 300, 4, 8, 100, 8, -1, 100},     // pane 1 maximum
+        {10, 300, 4, 8, -1, 8, 50, 246},       // pane 2 maximum
+        {0, 300, 4, 0, 0, 0, 0, 0},            // 0 is no limit
+        {-3, 300, 4, -1, -1, -1, -1, -3},      // nor is a negative value
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cSplitter::ClampedPosition(c.Position, c.Extent, c.Size, c.Min1, c.Max1, c.Min2, c.Max2), c.Expected)
+            << c.Position << " in " << c.Extent;
+}
+
+TEST(cSplitter, LaysOutTheBoundControlsAndFollowsTheProportion)
+{
+    QWidget container;
+    container.resize(300, 200);
+    container.show();
+    auto* left = new QWidget(&container);
+    auto* right = new QWidget(&container);
+    cSplitter splitter;
+    splitter.SetOrientation(cSplitter::OrientationVertical);
+    splitter.Bind(left, right);
+    EXPECT_EQ(splitter.Container(), &container);
+    splitter.SetPosition(100);
+    EXPECT_EQ(left->geometry(), QRect(0, 0, 100, 200));
+    EXPECT_EQ(right->geometry(), QRect(104, 0, 196, 200));
+
+    splitter.SetKeepProportion(true);
+    container.resize(600, 200);
+    EXPECT_EQ(splitter.Position(), 200);
+    EXPECT_EQ(left->width(), 200);
+}
+
+TEST(cSplitter, BadValuesAreReportedAndChangeNothing)
+{
+    ErrorCapture errors;
+    cSplitter splitter;
+    splitter.SetProportion(40);
+    splitter.SetProportion(150);
+    EXPECT_FLOAT_EQ(splitter.Proportion(), 40);
+    EXPECT_EQ(errors.Count(), 1);
+
+    splitter.SetSplitterSize(-1);
+    EXPECT_EQ(splitter.SplitterSize(), 4);
+    splitter.MinimumSize(3);
+    splitter.SetMaximumSize(0, 10);
+    EXPECT_EQ(errors.Count(), 4);
+}
+
+TEST(cSplitter, NeverBothPanesHidden)
+{
+    cSplitter splitter;
+    splitter.SetControl2Visible(false);
+    splitter.SetControl1Visible(false);
+    EXPECT_FALSE(splitter.Control1Visible());
+    EXPECT_TRUE(splitter.Control2Visible());
+}
+
+TEST(cSplitter, ReplacingAControlNeedsOneBound)
+{
+    ErrorCapture errors;
+    QWidget container;
+    QWidget spare;
+    auto* replacement = new QWidget(&spare);
+    cSplitter splitter;
+    splitter.SetControl1(replacement);
+    EXPECT_EQ(errors.Count(), 1);
+
+    auto* top = new QWidget(&container);
+    auto* bottom = new QWidget(&container);
+    splitter.Bind(top, bottom);
+    splitter.SetControl1(replacement);
+    EXPECT_EQ(splitter.Control1(), replacement);
+    EXPECT_EQ(replacement->parentWidget(), &container);
+    EXPECT_EQ(top->parentWidget(), &spare);
+    EXPECT_TRUE(top->isHidden());
+}
