@@ -1,6 +1,7 @@
 #include "platform/MountTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QSet>
 
@@ -109,7 +110,10 @@ QList<MountEntry> ReadMountTable()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     // procfs files report size 0, so read to the end instead of by size.
-    return UserFileSystems(ParseMountInfo(file.readAll()));
+    QList<MountEntry> mounts = UserFileSystems(ParseMountInfo(file.readAll()));
+    // Containers bind single files (/etc/hosts): no folder to search.
+    mounts.removeIf([](const MountEntry& entry) { return !QFileInfo(entry.MountPoint).isDir(); });
+    return mounts;
 }
 
 }  // namespace MountTable

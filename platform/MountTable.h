@@ -30,7 +30,8 @@ bool IsPseudoFileSystem(const MountEntry& entry);
 // point only the last (the visible one) stays; sorted by mount point.
 QList<MountEntry> UserFileSystems(const QList<MountEntry>& entries);
 
-// UserFileSystems of the running process's /proc/self/mountinfo; empty when it cannot be read.
+// UserFileSystems of the running process's /proc/self/mountinfo whose mount points are folders;
+// empty when it cannot be read.
 QList<MountEntry> ReadMountTable();
 
 }  // namespace MountTable
