@@ -1,6 +1,6 @@
 #include "search/ArchiveScratchFolder.h"
 
-#include "search/SearchText.h"
+#include "platform/z_System.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -25,7 +25,7 @@ ArchiveScratchFolder::~ArchiveScratchFolder() = default;
 QString ArchiveScratchFolder::Prepare(const QString& configured)
 {
     Remove();
-    const QString parent = SearchText::ReplaceSystemVariables(configured.trimmed());
+    const QString parent = z_System::ReplaceSystemvariablen(configured.trimmed());
     m_dir = MakeRunFolderBelow(parent);
     if (!m_dir)
         m_dir = MakeRunFolderBelow(QStringLiteral("/tmp/ZXtemp"));

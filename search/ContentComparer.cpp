@@ -6,6 +6,8 @@
 #include "core/z_Translate.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "search/ComparisonView.h"
+#include "search/JpegHeader.h"
+#include "search/RegularFile.h"
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 #include "search/SearchText.h"
@@ -14,9 +16,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <xxhash.h>
 
 namespace {
@@ -61,50 +60,6 @@ ByteRange JpegComparedRange(int64_t size, int64_t comparedSize)
     return {start, size - start};
 }
 
-// A regular file opened for reading, closed with the object. Opening refuses links, FIFOs, devices
-// and folders; O_NONBLOCK keeps a FIFO from blocking the open itself.
-class ContentComparer::OpenFile {
-public:
-    OpenFile(const std::string& path, ComparisonCounters& counters)
-    {
-        ++counters.Opens;
-        m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-        if (m_fd < 0) {
-            m_error = errno;
-            return;
-        }
-        struct stat st {};
-        if (::fstat(m_fd, &st) != 0) {
-            m_error = errno;
-        } else if (!S_ISREG(st.st_mode)) {
-            m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        } else {
-            m_size = st.st_size;
-            ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-            return;
-        }
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    ~OpenFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    bool IsOpen() const { return m_fd >= 0; }
-    int Fd() const { return m_fd; }
-    int Error() const { return m_error; }
-    int64_t Size() const { return m_size; }
-
-private:
-    int m_fd = -1;
-    int m_error = 0;
-    int64_t m_size = 0;
-};
-
 ContentComparer::ContentComparer(const CompareBufferSizes& sizes, int32_t endBlockSize, RunControl& control,
                                  SearchLog& log, ComparisonView& view)
     : m_sizes(ClampedBufferSizes(sizes)),
@@ -135,13 +90,15 @@ CompareResult ContentComparer::CompareFiles_API(const std::string& sDatei1, cons
 CompareResult ContentComparer::Compare(const std::string& path1, const std::string& path2, bool mp3Files,
                                        const Mp3Tags& tags2, bool jpegFiles, int64_t fileSize1, int64_t fileSize2)
 {
-    const OpenFile file1(path1, m_counters);
+    const RegularFile file1(path1);
+    ++m_counters.Opens;
     if (!file1.IsOpen()) {
         m_log.LogError(z_Translate::TL(3753, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
                                        SearchText::ToQString(path1), ErrorText(file1.Error())));
         return CompareOpenFailed1;
     }
-    const OpenFile file2(path2, m_counters);
+    const RegularFile file2(path2);
+    ++m_counters.Opens;
     if (!file2.IsOpen()) {
         m_log.LogError(z_Translate::TL(3754, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
                                        SearchText::ToQString(path2), ErrorText(file2.Error())));
@@ -174,47 +131,34 @@ CompareResult ContentComparer::Compare(const std::string& path1, const std::stri
     return CompareBlocks(file1, file2, range1.Start, range2.Start, total, path1, path2);
 }
 
-bool ContentComparer::ReadExactly(const OpenFile& file, char* buffer, int64_t length, int64_t offset, int& error)
+bool ContentComparer::Read(const RegularFile& file, char* buffer, int64_t length, int64_t offset, int& error)
 {
-    int64_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(file.Fd(), buffer + done, static_cast<size_t>(length - done), offset + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            // A file that ends early changed under us: a failed read, never a partial comparison.
-            error = got < 0 ? errno : ENODATA;
-            m_counters.BytesRead += done;
-            return false;
-        }
-        done += got;
-    }
-    m_counters.BytesRead += done;
-    return true;
+    const bool ok = file.ReadExactly(buffer, length, offset, error);
+    if (ok)
+        m_counters.BytesRead += length;
+    return ok;
 }
 
-CompareResult ContentComparer::CompareFileAtEnd(const OpenFile& file1, const OpenFile& file2, int64_t end1,
+CompareResult ContentComparer::CompareFileAtEnd(const RegularFile& file1, const RegularFile& file2, int64_t end1,
                                                 int64_t end2, const std::string& path1, const std::string& path2)
 {
     const int64_t length = m_endBlockSize;
     m_buffer1.resize(std::max<size_t>(m_buffer1.size(), length));
     m_buffer2.resize(std::max<size_t>(m_buffer2.size(), length));
     int error = 0;
-    if (!ReadExactly(file1, m_buffer1.data(), length, end1 - length + 1, error)) {
-        m_log.LogError(z_Translate::TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"),
-                                       SearchText::ToQString(path1), ErrorText(error)));
+    if (!Read(file1, m_buffer1.data(), length, end1 - length + 1, error)) {
+        LogReadError(3757, path1, error);
         return CompareEndReadFailed1;
     }
-    if (!ReadExactly(file2, m_buffer2.data(), length, end2 - length + 1, error)) {
-        m_log.LogError(z_Translate::TL(3758, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"),
-                                       SearchText::ToQString(path2), ErrorText(error)));
+    if (!Read(file2, m_buffer2.data(), length, end2 - length + 1, error)) {
+        LogReadError(3758, path2, error);
         return CompareEndReadFailed2;
     }
     return std::memcmp(m_buffer1.data(), m_buffer2.data(), static_cast<size_t>(length)) == 0 ? CompareEqual
                                                                                                : CompareDifferent;
 }
 
-CompareResult ContentComparer::CompareBlocks(const OpenFile& file1, const OpenFile& file2, int64_t start1,
+CompareResult ContentComparer::CompareBlocks(const RegularFile& file1, const RegularFile& file2, int64_t start1,
                                              int64_t start2, int64_t total, const std::string& path1,
                                              const std::string& path2)
 {
@@ -229,14 +173,12 @@ CompareResult ContentComparer::CompareBlocks(const OpenFile& file1, const OpenFi
     int64_t block = std::min<int64_t>(m_sizes.Initial, total);
     for (;;) {
         int error = 0;
-        if (!ReadExactly(file1, m_buffer1.data(), block, start1 + done, error)) {
-            m_log.LogError(z_Translate::TL(3757, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"),
-                                           SearchText::ToQString(path1), ErrorText(error)));
+        if (!Read(file1, m_buffer1.data(), block, start1 + done, error)) {
+            LogReadError(3757, path1, error);
             return CompareReadFailed1;
         }
-        if (!ReadExactly(file2, m_buffer2.data(), block, start2 + done, error)) {
-            m_log.LogError(z_Translate::TL(3758, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"),
-                                           SearchText::ToQString(path2), ErrorText(error)));
+        if (!Read(file2, m_buffer2.data(), block, start2 + done, error)) {
+            LogReadError(3758, path2, error);
             return CompareReadFailed2;
         }
         done += block;
@@ -265,31 +207,34 @@ CompareResult ContentComparer::CompareBlocks(const OpenFile& file1, const OpenFi
     }
 }
 
-void ContentComparer::LogAccessError(const std::string& path, int error, const char* position)
+void ContentComparer::LogAccessError(const std::string& path, int error, const QString& position)
 {
     m_log.LogError(z_Translate::TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                                   SearchText::ToQString(path), ErrorText(error), QString::fromUtf8(position)));
+                                   SearchText::ToQString(path), ErrorText(error), position));
 }
 
-Mp3Tags ContentComparer::ReadMp3Tags(const OpenFile& file, const std::string& path)
+void ContentComparer::LogReadError(int32_t textId, const std::string& path, int error)
+{
+    m_log.LogError(z_Translate::TL(textId, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"),
+                                   SearchText::ToQString(path), ErrorText(error)));
+}
+
+Mp3Tags ContentComparer::ReadMp3Tags(const RegularFile& file, const std::string& path)
 {
     Mp3Tags tags;
     char bytes[10];
     int error = 0;
     if (file.Size() < Id3v1Length) {
-        LogAccessError(path, EINVAL, "Pos:3");
-    } else if (!ReadExactly(file, bytes, 3, file.Size() - Id3v1Length, error)) {
-        LogAccessError(path, error, "Pos:4");
+        LogAccessError(path, EINVAL, QStringLiteral("Pos:3"));
+    } else if (!Read(file, bytes, 3, file.Size() - Id3v1Length, error)) {
+        LogAccessError(path, error, QStringLiteral("Pos:4"));
     } else {
         tags.ID3v1 = std::memcmp(bytes, "TAG", 3) == 0 ? 1 : 0;
     }
 
-    ssize_t got = 0;
-    do {
-        got = ::pread(file.Fd(), bytes, sizeof bytes, 0);
-    } while (got < 0 && errno == EINTR);
+    const int64_t got = file.ReadUpTo(bytes, sizeof bytes, 0, error);
     if (got < 0) {
-        LogAccessError(path, errno, "Pos:6");
+        LogAccessError(path, error, QStringLiteral("Pos:6"));
         return tags;
     }
     m_counters.BytesRead += got;
@@ -302,9 +247,10 @@ Mp3Tags ContentComparer::ReadMp3Tags(const OpenFile& file, const std::string& pa
 
 Mp3Tags ContentComparer::CheckForMP3IDTag(const std::string& path)
 {
-    const OpenFile file(path, m_counters);
+    const RegularFile file(path);
+    ++m_counters.Opens;
     if (!file.IsOpen()) {
-        LogAccessError(path, file.Error(), "Pos:8");
+        LogAccessError(path, file.Error(), QStringLiteral("Pos:8"));
         return {};
     }
     return ReadMp3Tags(file, path);
@@ -313,16 +259,32 @@ Mp3Tags ContentComparer::CheckForMP3IDTag(const std::string& path)
 bool ContentComparer::QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                                      uint64_t& signature)
 {
-    const OpenFile file(path, m_counters);
+    const RegularFile file(path);
+    ++m_counters.Opens;
     if (!file.IsOpen() || file.Size() != expectedSize)
         return false;
     char bytes[2 * SignatureBlock];
     const int64_t head = std::min(range.Length, SignatureBlock);
     const int64_t tail = std::min(range.Length - head, SignatureBlock);
     int error = 0;
-    if (!ReadExactly(file, bytes, head, range.Start, error)
-        || !ReadExactly(file, bytes + head, tail, range.Start + range.Length - tail, error))
+    if (!Read(file, bytes, head, range.Start, error)
+        || !Read(file, bytes + head, tail, range.Start + range.Length - tail, error))
         return false;
     signature = XXH3_64bits_withSeed(bytes, static_cast<size_t>(head + tail), static_cast<XXH64_hash_t>(range.Length));
     return true;
+}
+
+int64_t ContentComparer::GetExifDatablockSize(const std::string& path)
+{
+    const RegularFile file(path);
+    ++m_counters.Opens;
+    if (!file.IsOpen()) {
+        LogAccessError(path, file.Error(), QStringLiteral("GetExifDatablockSize:1"));
+        return 0;
+    }
+    const JpegScan scan = ScanJpegHeader(file);
+    m_counters.BytesRead += scan.BytesRead;
+    if (scan.FailedStep > 0)
+        LogAccessError(path, scan.Error, QStringLiteral("GetExifDatablockSize:%1").arg(scan.FailedStep));
+    return scan.ImageDataOffset;
 }

@@ -17,8 +17,4 @@ inline QString ToQString(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Every name enclosed in percent signs whose environment variable is set and not empty replaced by
-// its value, left to right; other names stay as written. Linux variable names keep their case.
-QString ReplaceSystemVariables(const QString& text);
-
 }  // namespace SearchText

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/z_Filesystem.h"
+
 #include <array>
 #include <cstdint>
 
@@ -66,13 +68,14 @@ enum CompareResult : int32_t {
     CompareRewindFailed2 = 13,
 };
 
-// Local wall-clock seconds since 1899-12-30 (the OLE date origin); whole days are 86400 of them.
-using LocalSeconds = int64_t;
-inline constexpr LocalSeconds SecondsPerDay = 86400;
+// File times are z_Filesystem::LocalDateTime: local seconds since 1899-12-30.
+using LocalDateTime = z_Filesystem::LocalDateTime;
+inline constexpr LocalDateTime SecondsPerDay = 86400;
 
-inline LocalSeconds WholeDay(LocalSeconds when)
+// The date alone, for "whole days" comparisons.
+inline LocalDateTime WholeDay(LocalDateTime when)
 {
-    const LocalSeconds days = when >= 0 ? when / SecondsPerDay : (when - SecondsPerDay + 1) / SecondsPerDay;
+    const LocalDateTime days = when >= 0 ? when / SecondsPerDay : (when - SecondsPerDay + 1) / SecondsPerDay;
     return days * SecondsPerDay;
 }
 

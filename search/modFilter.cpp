@@ -1,6 +1,7 @@
 #include "search/modFilter.h"
 
 #include "core/Trap.h"
+#include "platform/z_System.h"
 #include "search/SearchText.h"
 #include "search/modFilterBinary.h"
 
@@ -71,7 +72,7 @@ void Init_All_Filters(FilterSet& filters)
             const bool folders = table == &filters.FolderFilterTable;
             for (FilterEntry& entry : table->Entries) {
                 // Variables first: Linux variable names keep their case, so lowering first would lose them.
-                std::string text = SearchText::ReplaceSystemVariables(SearchText::ToQString(entry.Text)).toStdString();
+                std::string text = z_System::ReplaceSystemvariablen(SearchText::ToQString(entry.Text)).toStdString();
                 if (!table->CaseSensitive)
                     text = SearchText::LowerUtf8(text);
                 if (folders && entry.Kind == FilterExactPath)

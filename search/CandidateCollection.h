@@ -1,0 +1,118 @@
+#pragma once
+
+#include "search/ContentReader.h"
+#include "search/SearchTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// Texts of many candidates in one buffer, so storing a candidate costs no allocation of its own.
+class TextPool {
+public:
+    struct Ref {
+        uint64_t Offset = 0;
+        uint32_t Length = 0;
+    };
+    Ref Add(std::string_view text);
+    std::string_view View(Ref ref) const { return std::string_view(m_text).substr(ref.Offset, ref.Length); }
+    void Clear();
+
+private:
+    std::string m_text;
+};
+
+// Folders interned as numbers; the walk hands in one folder's files one after the other, so the last
+// folder is checked first.
+class FolderTable {
+public:
+    uint32_t Intern(std::string_view folder);
+    std::string_view View(uint32_t index) const { return m_folders[index]; }
+    void Clear();
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const;
+    };
+    std::vector<std::string> m_folders;
+    std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> m_index;
+    uint32_t m_last = UINT32_MAX;
+};
+
+// How a file's content is read when it meets another one of its kind.
+enum class ContentMode : uint8_t { Whole = 0, Mp3 = 1, Jpeg = 2 };
+
+// The first file stored under a key and variant: the head that later files of that key are
+// compared with, and the source of its file row when a group forms.
+struct Candidate {
+    TextPool::Ref Name;          // with extension
+    TextPool::Ref InnerFolder;   // member: its folder inside the archive
+    TextPool::Ref TempPath;      // member: its extracted copy
+    uint32_t Folder = 0;         // folder, or the archive's path for a member
+    uint32_t BaseLength = 0;     // the name without "." and extension
+    int64_t ComparedSize = 0;
+    int64_t RealSize = 0;
+    LocalDateTime Modified = 0;
+    LocalDateTime Created = 0;
+    int32_t SourceFolder = 0;
+    int32_t Attributes = 0;
+    int32_t LinkCount = -1;      // with the hard-link criterion: the reported link count
+    uint32_t Uid = 0;
+    uint64_t Device = 0;
+    uint64_t Inode = 0;
+    Mp3Tags Tags;
+    ArchiveKind Kind = ArchiveKind::PlainFile;
+    ContentMode Mode = ContentMode::Whole;  // what the file counts as: an MP3 file, a JPEG file, neither
+    bool StatKnown = false;      // link count, device, inode and owner came from the walk
+    int32_t Group = -1;          // index in the grouping's group table, -1 while the key has no group
+    uint32_t NextVariant = UINT32_MAX;
+    // Memoised quick signatures, by whether the pair compares whole files (0) or tag-free ranges (1).
+    uint64_t Signature[2] = {0, 0};
+    uint8_t SignatureKnown = 0;  // bit per slot: computed
+    uint8_t SignatureValid = 0;  // bit per slot: computed and usable
+};
+
+// The run's candidates: for every group key the chain of its content variants, in variant order.
+// Keys are the grouping's encoded keys (compared as bytes, already lower-cased).
+class CandidateCollection {
+public:
+    static constexpr uint32_t None = UINT32_MAX;
+
+    struct Chain {
+        uint32_t First = None;
+        uint32_t Last = None;
+        uint32_t Variants = 0;
+    };
+
+    // The chain of a key, or nullptr when the key is new.
+    Chain* Find(std::string_view key);
+    // Starts the chain of a new key with its first head.
+    void AddKey(std::string_view key, const Candidate& head);
+    // Appends a head as the chain's next variant.
+    void AddVariant(Chain& chain, const Candidate& head);
+
+    Candidate& operator[](uint32_t index) { return m_heads[index]; }
+    const Candidate& operator[](uint32_t index) const { return m_heads[index]; }
+    size_t Count() const { return m_heads.size(); }
+    size_t KeyCount() const { return m_chains.size(); }
+
+    TextPool& Texts() { return m_texts; }
+    const TextPool& Texts() const { return m_texts; }
+    FolderTable& Folders() { return m_folders; }
+    const FolderTable& Folders() const { return m_folders; }
+
+    void Clear();
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const;
+    };
+    std::unordered_map<std::string, Chain, Hash, std::equal_to<>> m_chains;
+    std::vector<Candidate> m_heads;
+    TextPool m_texts;
+    FolderTable m_folders;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "search/SearchTypes.h"
+
+#include <cstdint>
+#include <string>
+
+// A part of a file that takes part in a comparison: from Start, Length bytes.
+struct ByteRange {
+    int64_t Start = 0;
+    int64_t Length = 0;
+};
+
+struct Mp3Tags {
+    int32_t ID3v1 = 0;  // 1 = the last 128 bytes begin with "TAG"
+    int32_t ID3v2 = 0;  // length of a leading ID3v2 tag, header included; 0 = none
+};
+
+// Everything the grouping reads of a file's content. The real reader is ContentComparer; tests give
+// the grouping a fake and see exactly which files were read.
+class ContentReader {
+public:
+    virtual ~ContentReader() = default;
+
+    // sDatei1 is the stored file, sDatei2 the new one; tags2 are the new file's MP3 tags.
+    virtual CompareResult CompareFiles_API(const std::string& sDatei1, const std::string& sDatei2, bool MP3Files,
+                                           const Mp3Tags& tags2, bool JpegFiles, int64_t FileSize1,
+                                           int64_t FileSize2) = 0;
+    // Read failures are logged with their position tags and count as no tag.
+    virtual Mp3Tags CheckForMP3IDTag(const std::string& path) = 0;
+    // The offset of a JPEG file's compressed image data, or 0 (also on failure, which is logged).
+    virtual int64_t GetExifDatablockSize(const std::string& path) = 0;
+    // A hash of the start and the end of `range` and of its length, when the file still has
+    // `expectedSize` bytes and can be read. Equal content gives equal signatures; unequal signatures
+    // prove unequal content, so they only ever spare a comparison that would fail.
+    virtual bool QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
+                                uint64_t& signature) = 0;
+};

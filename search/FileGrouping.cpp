@@ -1,0 +1,505 @@
+#include "search/FileGrouping.h"
+
+#include "core/ZxError.h"
+#include "core/modMain.h"
+#include "core/z_Translate.h"
+#include "platform/FileOwner.h"
+#include "platform/FindData.h"
+#include "platform/UserAccounts.h"
+#include "platform/z_Filesystem.h"
+#include "search/ContentComparer.h"
+#include "search/ContentReader.h"
+#include "search/SearchLog.h"
+#include "search/SearchText.h"
+
+#include <algorithm>
+#include <cstring>
+#include <sys/stat.h>
+
+namespace {
+
+struct NameParts {
+    std::string_view base;
+    std::string_view ext;
+};
+
+// The extension is the text after the last "."; "archive.tar.gz" has "gz", "name." has none and keeps
+// its dot in the base.
+NameParts SplitName(std::string_view name)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot + 1 == name.size())
+        return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+template <class T>
+void AppendBinary(std::string& key, T value)
+{
+    char bytes[sizeof value];
+    std::memcpy(bytes, &value, sizeof value);
+    key.append(bytes, sizeof value);
+}
+
+int32_t ReportedLinkCount(int32_t nlink)
+{
+    return nlink > 1 ? nlink : 0;
+}
+
+QString FileIdentity(uint64_t inode)
+{
+    FindData data;
+    data.Mode = S_IFREG;
+    data.Ino = inode;
+    QString identity;
+    z_Filesystem::xGetHardlinkCount(data, &identity);
+    return identity;
+}
+
+QString AttributeLetters(int32_t attributes)
+{
+    return z_Filesystem::xFormatFileAttribute(attributes, false, QString());
+}
+
+QString JoinPath(std::string_view folder, std::string_view name)
+{
+    return SearchText::ToQString(folder) + u'/' + SearchText::ToQString(name);
+}
+
+// What a file row needs of either the current file or a stored head.
+struct RowFacts {
+    std::string_view folder;
+    std::string_view name;
+    std::string_view innerFolder;
+    ArchiveKind kind = ArchiveKind::PlainFile;
+    int64_t realSize = 0;
+    LocalDateTime modified = 0;
+    LocalDateTime created = 0;
+    int32_t attributes = 0;
+    int32_t linkCount = -1;  // st_nlink, -1 when not known
+    uint64_t inode = 0;
+    uint32_t uid = 0;
+    bool statKnown = false;
+};
+
+FileRowData MakeFileRow(const RowFacts& f, const SearchParameters& p)
+{
+    FileRowData row;
+    row.Text = SearchText::ToQString(f.name);
+    row.Archiv = f.kind;
+    row.Path = SearchText::ToQString(f.folder);
+    const bool plain = f.kind == ArchiveKind::PlainFile;
+    if (!plain) {
+        row.ForeColour = ArchiveMemberForeColour;
+        row.PathA = SearchText::ToQString(f.innerFolder);
+    }
+    const ResultCellFlags& flags = p.CellFlags;
+    if (flags.FileRowSize)
+        row.Size = f.realSize;
+    if (flags.FileRowDate)
+        row.Date = f.modified;
+    if (flags.FileRowDateE)
+        row.DateE = f.created;
+    if (flags.FileRowAttr) {
+        row.Attr = f.attributes;
+        if (p.ShowAttributes)
+            row.Attr2 = AttributeLetters(f.attributes);
+    }
+    if (plain && p.ShowOwner)
+        row.Owner = f.statKnown ? UserAccounts::NameOfUid(f.uid) : modMain::GetFileOwner(JoinPath(f.folder, f.name));
+    if (plain && p.ShowHardlinks) {
+        if (f.linkCount >= 0) {
+            row.Hardlinks = ReportedLinkCount(f.linkCount);
+            row.Id = FileIdentity(f.inode);
+        } else {
+            QString errorText;
+            QString identity;
+            row.Hardlinks = z_Filesystem::xGetHardlinkCount(JoinPath(f.folder, f.name), errorText, &identity);
+            row.Id = identity;
+        }
+    }
+    return row;
+}
+
+// The part of a file a comparison reads: the whole file, or its tag-free range when both files of the
+// pair are MP3 (or both JPEG) files with the option on.
+ByteRange SignatureRange(ContentMode mode, bool tagFreeRange, int64_t realSize, int64_t comparedSize,
+                         const Mp3Tags& tags)
+{
+    if (!tagFreeRange)
+        return {0, realSize};
+    return mode == ContentMode::Mp3 ? Mp3ComparedRange(realSize, tags) : JpegComparedRange(realSize, comparedSize);
+}
+
+}  // namespace
+
+std::string GetFiles_ReplaceFileNameChars(std::string_view name, const std::vector<std::string>& ignoredChars)
+{
+    std::string result(name);
+    for (const std::string& ch : ignoredChars) {
+        size_t at = 0;
+        while ((at = result.find(ch, at)) != std::string::npos)
+            result.erase(at, ch.size());
+    }
+    return result;
+}
+
+// The working values of the file being filed.
+struct FileGrouping::Current {
+    NameParts parts;
+    std::string extLower;
+    int64_t realSize = 0;
+    int64_t comparedSize = 0;
+    ContentMode mode = ContentMode::Whole;
+    Mp3Tags tags;
+    int32_t linkCount = -1;  // st_nlink
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint32_t uid = 0;
+    bool statKnown = false;
+    uint64_t signature[2] = {0, 0};
+    uint8_t signatureKnown = 0;
+    uint8_t signatureValid = 0;
+};
+
+FileGrouping::FileGrouping(const SearchParameters& parameters, ContentReader& reader, ResultSink& sink,
+                           SearchLog& log, SearchStatistics& statistics)
+    : m_parameters(parameters), m_reader(reader), m_sink(sink), m_log(log), m_statistics(statistics)
+{
+    if (parameters.IgnoreChars.Enabled) {
+        for (const QChar ch : parameters.IgnoreChars.Chars) {
+            if (!ch.isSurrogate())
+                m_ignoredChars.push_back(QString(ch).toStdString());
+        }
+    }
+}
+
+std::string FileGrouping::GetFiles_CheckFile(const CandidateFile& file)
+{
+    Current current;
+    current.parts = SplitName(file.Name);
+    current.extLower = SearchText::LowerUtf8(current.parts.ext);
+    try {
+        File(file, current);
+    } catch (...) {
+        const ZxError error = ZxError::FromCurrentException();
+        modMain::ReportError(QStringLiteral("GetFiles_CheckFile"), QStringLiteral("frmDuplikateSuchen"), error.Line,
+                             error,
+                             {SearchText::ToQString(file.Folder), SearchText::ToQString(file.Name),
+                              SearchText::ToQString(file.Path), QVariant::fromValue(file.Size),
+                              QVariant::fromValue(file.Modified), QVariant::fromValue(file.Created),
+                              file.Attributes, static_cast<int32_t>(file.Kind), SearchText::ToQString(file.TempPath)});
+    }
+    return current.extLower;
+}
+
+void FileGrouping::File(const CandidateFile& file, Current& current)
+{
+    const SearchParameters& p = m_parameters;
+    current.realSize = file.Size;
+    current.comparedSize = file.Size;
+    const bool contentRead = p.Has(CriterionContent);
+    if (p.IgnoreMp3Tags && current.extLower == "mp3") {
+        current.mode = ContentMode::Mp3;
+        m_contentPath.assign(file.ContentPath());
+        current.tags = m_reader.CheckForMP3IDTag(m_contentPath);
+        current.comparedSize = Mp3ComparedRange(file.Size, current.tags).Length;
+    } else if (p.IgnoreExif && (current.extLower == "jpg" || current.extLower == "jpeg")) {
+        current.mode = ContentMode::Jpeg;
+        m_contentPath.assign(file.ContentPath());
+        const int64_t offset = m_reader.GetExifDatablockSize(m_contentPath);
+        // An offset the file does not reach is not the file's: the whole file is compared.
+        if (offset > 0 && offset < file.Size)
+            current.comparedSize = file.Size - offset;
+    }
+    if (!BuildKey(file, current))
+        return;
+
+    CandidateCollection::Chain* chain = m_candidates.Find(m_key);
+    if (!chain) {
+        m_candidates.AddKey(m_key, MakeCandidate(file, current));
+        return;
+    }
+    if (!contentRead) {
+        FileMatch(chain->First, file, current);
+        return;
+    }
+    m_contentPath.assign(file.ContentPath());
+    // With one head the comparison itself is the cheapest test; signatures pay once heads pile up.
+    const bool useSignatures = chain->Variants >= 2;
+    for (uint32_t index = chain->First; index != CandidateCollection::None;
+         index = m_candidates[index].NextVariant) {
+        Candidate& head = m_candidates[index];
+        ++m_statistics.Comparisons;
+        const bool mp3Files = current.mode == ContentMode::Mp3 && head.Mode == ContentMode::Mp3;
+        const bool jpegFiles = current.mode == ContentMode::Jpeg && head.Mode == ContentMode::Jpeg;
+        if (useSignatures && CertainlyDiffers(head, current, mp3Files || jpegFiles))
+            continue;
+        const CompareResult result = m_reader.CompareFiles_API(StoredPath(head), m_contentPath, mp3Files, current.tags,
+                                                               jpegFiles, head.ComparedSize, current.comparedSize);
+        if (result == CompareEqual) {
+            FileMatch(index, file, current);
+            return;
+        }
+    }
+    m_candidates.AddVariant(*chain, MakeCandidate(file, current));
+}
+
+// The group key: the name part (lower-cased, NUL-terminated parts, since NUL occurs in no name) and
+// fixed-width binary fields of the other criteria, so no two different values can run together.
+// False when the file takes no part (the hard-link criterion and a single link).
+bool FileGrouping::BuildKey(const CandidateFile& file, Current& current)
+{
+    const SearchParameters& p = m_parameters;
+    m_key.clear();
+    if (p.Has(CriterionName) || p.Has(CriterionExtension)) {
+        m_namePart.clear();
+        if (p.Has(CriterionName)) {
+            if (m_ignoredChars.empty())
+                m_namePart.append(current.parts.base);
+            else
+                m_namePart.append(GetFiles_ReplaceFileNameChars(current.parts.base, m_ignoredChars));
+            m_namePart.push_back('\0');
+        }
+        if (p.Has(CriterionExtension)) {
+            m_namePart.append(current.parts.ext);
+            m_namePart.push_back('\0');
+        }
+        SearchText::LowerUtf8(m_namePart, m_key);
+    }
+    if (p.Has(CriterionSize) || p.Has(CriterionContent))
+        AppendBinary(m_key, current.comparedSize);
+    if (p.Has(CriterionModified))
+        AppendBinary(m_key, p.IgnoreTime ? WholeDay(file.Modified) : file.Modified);
+    if (p.Has(CriterionCreated))
+        AppendBinary(m_key, p.IgnoreTime ? WholeDay(file.Created) : file.Created);
+    if (p.Has(CriterionAttributes))
+        AppendBinary(m_key, file.Attributes);
+
+    current.linkCount = file.LinkCount;
+    current.device = file.Device;
+    current.inode = file.Inode;
+    current.uid = file.Uid;
+    current.statKnown = file.LinkCount >= 0;
+    if (p.Has(CriterionHardlink)) {
+        if (!current.statKnown) {
+            const QString path = SearchText::ToQString(file.Path);
+            QString errorText;
+            const int32_t count = z_Filesystem::xGetHardlinkCount(path, errorText);
+            if (!errorText.isEmpty()) {
+                m_log.Log(errorText, false, false);
+                return false;
+            }
+            FindData data;
+            if (count < 2 || !FindDataOfPath(path, data))
+                return false;
+            current.linkCount = static_cast<int32_t>(data.Nlink);
+            current.device = data.Dev;
+            current.inode = data.Ino;
+            current.uid = data.Uid;
+            current.statKnown = true;
+        }
+        if (ReportedLinkCount(current.linkCount) == 0)
+            return false;
+        AppendBinary(m_key, current.device);
+        AppendBinary(m_key, current.inode);
+    }
+    return true;
+}
+
+bool FileGrouping::CertainlyDiffers(Candidate& head, Current& current, bool tagFreeRange)
+{
+    const int slot = tagFreeRange ? 1 : 0;
+    const auto bit = static_cast<uint8_t>(1u << slot);
+    if (!(head.SignatureKnown & bit)) {
+        head.SignatureKnown |= bit;
+        const ByteRange range = SignatureRange(head.Mode, tagFreeRange, head.RealSize, head.ComparedSize, head.Tags);
+        if (m_reader.QuickSignature(StoredPath(head), head.RealSize, range, head.Signature[slot]))
+            head.SignatureValid |= bit;
+    }
+    if (!(head.SignatureValid & bit))
+        return false;
+    if (!(current.signatureKnown & bit)) {
+        current.signatureKnown |= bit;
+        const ByteRange range =
+            SignatureRange(current.mode, tagFreeRange, current.realSize, current.comparedSize, current.tags);
+        if (m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[slot]))
+            current.signatureValid |= bit;
+    }
+    return (current.signatureValid & bit) && head.Signature[slot] != current.signature[slot];
+}
+
+const std::string& FileGrouping::StoredPath(const Candidate& head)
+{
+    if (head.Kind != ArchiveKind::PlainFile) {
+        m_storedPath.assign(m_candidates.Texts().View(head.TempPath));
+    } else {
+        m_storedPath.assign(m_candidates.Folders().View(head.Folder));
+        m_storedPath.push_back('/');
+        m_storedPath.append(m_candidates.Texts().View(head.Name));
+    }
+    return m_storedPath;
+}
+
+Candidate FileGrouping::MakeCandidate(const CandidateFile& file, const Current& current)
+{
+    TextPool& texts = m_candidates.Texts();
+    Candidate head;
+    head.Name = texts.Add(file.Name);
+    head.BaseLength = static_cast<uint32_t>(current.parts.base.size());
+    head.Folder = m_candidates.Folders().Intern(file.Folder);
+    if (file.Kind != ArchiveKind::PlainFile) {
+        head.InnerFolder = texts.Add(file.Path);
+        head.TempPath = texts.Add(file.TempPath);
+    }
+    head.ComparedSize = current.comparedSize;
+    head.RealSize = file.Size;
+    head.Modified = file.Modified;
+    head.Created = file.Created;
+    head.SourceFolder = file.SourceFolder;
+    head.Attributes = file.Attributes;
+    head.LinkCount = current.linkCount;
+    head.Uid = current.uid;
+    head.Device = current.device;
+    head.Inode = current.inode;
+    head.Tags = current.tags;
+    head.Kind = file.Kind;
+    head.Mode = current.mode;
+    head.StatKnown = current.statKnown;
+    return head;
+}
+
+FileGrouping::SourceFolderCount& FileGrouping::CountOf(int32_t sourceFolder)
+{
+    const auto index = static_cast<size_t>(std::max(sourceFolder, 0));
+    if (index >= m_sourceCounts.size())
+        m_sourceCounts.resize(index + 1);
+    return m_sourceCounts[index];
+}
+
+void FileGrouping::FileMatch(uint32_t headIndex, const CandidateFile& file, const Current& current)
+{
+    const bool trackSourceFolders = m_parameters.DifferentSourceFoldersOnly == 1;
+    SourceFolderCount& count = CountOf(file.SourceFolder);
+    ++count.Files;
+    count.Bytes += file.Size;
+
+    Candidate& head = m_candidates[headIndex];
+    if (head.Group >= 0) {
+        GroupEntry& group = m_groups[static_cast<size_t>(head.Group)];
+        ++group.Count;
+        if (trackSourceFolders && group.SourceFolder != -1 && group.SourceFolder != file.SourceFolder) {
+            group.SourceFolder = -1;
+            m_sink.SetGroupSourceFolder(group.Id, -1);
+        }
+        group.Size += file.Size;
+        m_sink.AddFile(group.Id, CurrentRow(file, current));
+        m_sink.SetGroupTotals(group.Id, group.Count, group.Size);
+        ++m_statistics.DuplicateFiles;
+        m_statistics.DuplicateBytes += file.Size;
+        return;
+    }
+
+    SourceFolderCount& headCount = CountOf(head.SourceFolder);
+    ++headCount.Files;
+    headCount.Bytes += head.RealSize;
+    GroupRowData row = GroupRow(file, current);
+    row.Count = 2;
+    row.Size = head.RealSize + file.Size;
+    const int32_t sourceFolder = head.SourceFolder == file.SourceFolder ? file.SourceFolder : -1;
+    if (trackSourceFolders)
+        row.SourceFolder = sourceFolder;
+    const ResultSink::GroupId id = m_sink.AddGroup(row);
+    ++m_statistics.Groups;
+    head.Group = static_cast<int32_t>(m_groups.size());
+    m_groups.push_back({id, 2, row.Size, sourceFolder});
+    m_sink.AddFile(id, HeadRow(head));
+    m_sink.AddFile(id, CurrentRow(file, current));
+    m_statistics.DuplicateFiles += 2;
+    m_statistics.DuplicateBytes += head.RealSize + file.Size;
+}
+
+GroupRowData FileGrouping::GroupRow(const CandidateFile& file, const Current& current) const
+{
+    const SearchParameters& p = m_parameters;
+    GroupRowData row;
+    switch (p.GroupMode) {
+    case GroupByBaseName:
+        row.Text = SearchText::ToQString(current.parts.base);
+        break;
+    case GroupByName:
+        row.Text = SearchText::ToQString(file.Name);
+        break;
+    case GroupByExtension:
+        row.Text = current.parts.ext.empty() ? z_Translate::TL(3695, QStringLiteral("[Ohne Dateiendung]"))
+                                             : SearchText::ToQString(current.parts.ext);
+        break;
+    case GroupBySize:
+        row.Text = QString::number(file.Size);
+        break;
+    case GroupByModified:
+        row.TreeDate = file.Modified;
+        break;
+    case GroupByCreated:
+        row.TreeDate = file.Created;
+        break;
+    case GroupByAttributes: {
+        const QString letters = AttributeLetters(file.Attributes);
+        row.Text = letters.isEmpty() ? z_Translate::TL(3696, QStringLiteral("[Keine Attribute]")) : letters;
+        break;
+    }
+    case GroupByHardlink:
+        row.Text = FileIdentity(current.inode) + QStringLiteral(" (") +
+                   QString::number(ReportedLinkCount(current.linkCount)) + u')';
+        break;
+    default:
+        break;
+    }
+    const ResultCellFlags& flags = p.CellFlags;
+    if (flags.GroupRowSizeG)
+        row.SizeG = file.Size;
+    if (flags.GroupRowDate)
+        row.Date = p.IgnoreTime ? WholeDay(file.Modified) : file.Modified;
+    if (flags.GroupRowDateE)
+        row.DateE = p.IgnoreTime ? WholeDay(file.Created) : file.Created;
+    if (flags.GroupRowAttr2)
+        row.Attr2 = AttributeLetters(file.Attributes);
+    return row;
+}
+
+FileRowData FileGrouping::CurrentRow(const CandidateFile& file, const Current& current) const
+{
+    RowFacts facts;
+    facts.folder = file.Folder;
+    facts.name = file.Name;
+    facts.innerFolder = file.Path;
+    facts.kind = file.Kind;
+    facts.realSize = file.Size;
+    facts.modified = file.Modified;
+    facts.created = file.Created;
+    facts.attributes = file.Attributes;
+    facts.linkCount = current.linkCount;
+    facts.inode = current.inode;
+    facts.uid = current.uid;
+    facts.statKnown = current.statKnown;
+    return MakeFileRow(facts, m_parameters);
+}
+
+FileRowData FileGrouping::HeadRow(const Candidate& head) const
+{
+    const TextPool& texts = m_candidates.Texts();
+    RowFacts facts;
+    facts.folder = m_candidates.Folders().View(head.Folder);
+    facts.name = texts.View(head.Name);
+    facts.innerFolder = texts.View(head.InnerFolder);
+    facts.kind = head.Kind;
+    facts.realSize = head.RealSize;
+    facts.modified = head.Modified;
+    facts.created = head.Created;
+    facts.attributes = head.Attributes;
+    facts.linkCount = head.LinkCount;
+    facts.inode = head.Inode;
+    facts.uid = head.Uid;
+    facts.statKnown = head.StatKnown;
+    return MakeFileRow(facts, m_parameters);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "search/CandidateCollection.h"
+#include "search/CandidateFile.h"
+#include "search/ResultSink.h"
+#include "search/SearchParameters.h"
+#include "search/SearchTypes.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ContentReader;
+class SearchLog;
+
+// `name` with every ignored character removed, each in turn, compared exactly.
+std::string GetFiles_ReplaceFileNameChars(std::string_view name, const std::vector<std::string>& ignoredChars);
+
+// Files found files into groups of duplicates: forms each file's group key, keeps the first file of
+// every key and content variant as a candidate, compares contents with the heads of the variants in
+// variant order, and writes group and file rows when files match.
+class FileGrouping {
+public:
+    struct GroupEntry {
+        ResultSink::GroupId Id = 0;
+        int32_t Count = 0;
+        int64_t Size = 0;
+        int32_t SourceFolder = 0;  // GroupSourceFolder: -1 once files of two source folders met
+    };
+    struct SourceFolderCount {
+        int32_t Files = 0;
+        int64_t Bytes = 0;
+    };
+
+    FileGrouping(const SearchParameters& parameters, ContentReader& reader, ResultSink& sink, SearchLog& log,
+                 SearchStatistics& statistics);
+
+    // Files one plain file or archive member; returns its extension in lower case (also when it is
+    // not filed and after an error).
+    std::string GetFiles_CheckFile(const CandidateFile& file);
+
+    const std::vector<GroupEntry>& Groups() const { return m_groups; }
+    // Per source folder: the file rows contributed and their real size.
+    const std::vector<SourceFolderCount>& SourceFolderCounts() const { return m_sourceCounts; }
+    const CandidateCollection& Candidates() const { return m_candidates; }
+    // The candidates live for the walk only.
+    void ReleaseCandidates() { m_candidates.Clear(); }
+
+private:
+    struct Current;
+    void File(const CandidateFile& file, Current& current);
+    bool BuildKey(const CandidateFile& file, Current& current);
+    bool CertainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);
+    const std::string& StoredPath(const Candidate& head);
+    Candidate MakeCandidate(const CandidateFile& file, const Current& current);
+    void FileMatch(uint32_t headIndex, const CandidateFile& file, const Current& current);
+    GroupRowData GroupRow(const CandidateFile& file, const Current& current) const;
+    FileRowData CurrentRow(const CandidateFile& file, const Current& current) const;
+    FileRowData HeadRow(const Candidate& head) const;
+    SourceFolderCount& CountOf(int32_t sourceFolder);
+
+    const SearchParameters& m_parameters;
+    ContentReader& m_reader;
+    ResultSink& m_sink;
+    SearchLog& m_log;
+    SearchStatistics& m_statistics;
+    std::vector<std::string> m_ignoredChars;  // UTF-8, in the order given
+    CandidateCollection m_candidates;
+    std::vector<GroupEntry> m_groups;
+    std::vector<SourceFolderCount> m_sourceCounts;
+    // Buffers kept between files so that filing one allocates nothing once they have grown.
+    std::string m_key;
+    std::string m_namePart;
+    std::string m_contentPath;
+    std::string m_storedPath;
+};

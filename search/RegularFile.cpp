@@ -1,0 +1,61 @@
+#include "search/RegularFile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+RegularFile::RegularFile(const std::string& path)
+{
+    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (m_fd < 0) {
+        m_error = errno;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        m_error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    } else {
+        m_size = st.st_size;
+        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        return;
+    }
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+RegularFile::~RegularFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int64_t RegularFile::ReadUpTo(char* buffer, int64_t length, int64_t offset, int& error) const
+{
+    int64_t done = 0;
+    while (done < length) {
+        const ssize_t got = ::pread(m_fd, buffer + done, static_cast<size_t>(length - done), offset + done);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            error = errno;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+bool RegularFile::ReadExactly(char* buffer, int64_t length, int64_t offset, int& error) const
+{
+    const int64_t got = ReadUpTo(buffer, length, offset, error);
+    if (got == length)
+        return true;
+    if (got >= 0)
+        error = ENODATA;
+    return false;
+}

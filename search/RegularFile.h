@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A regular file opened for reading, closed with the object. Links are not followed, and FIFOs,
+// devices and folders are refused (O_NONBLOCK keeps a FIFO from blocking the open itself), so
+// nothing read for content can hang the thread.
+class RegularFile {
+public:
+    explicit RegularFile(const std::string& path);
+    ~RegularFile();
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    int Error() const { return m_error; }  // errno of a failed open
+    int64_t Size() const { return m_size; }
+
+    // Reads exactly `length` bytes at `offset`. A file that ends early is a failure (ENODATA), never
+    // a partial read. On failure `error` receives the errno.
+    bool ReadExactly(char* buffer, int64_t length, int64_t offset, int& error) const;
+    // Reads up to `length` bytes at `offset`; the count read, or -1 with `error` set.
+    int64_t ReadUpTo(char* buffer, int64_t length, int64_t offset, int& error) const;
+
+private:
+    int m_fd = -1;
+    int m_error = 0;
+    int64_t m_size = 0;
+};

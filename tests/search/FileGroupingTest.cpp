@@ -1,0 +1,460 @@
+#include "RecordingResultSink.h"
+#include "SearchTestSupport.h"
+
+#include "core/RunState.h"
+#include "search/ComparisonView.h"
+#include "search/ContentComparer.h"
+#include "search/FileGrouping.h"
+
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+// Files are equal when their content classes are; every call is recorded.
+class FakeContentReader : public ContentReader {
+public:
+    std::map<std::string, int> contentClass;
+    std::map<std::string, CompareResult> failing;  // a path that always gives this result
+    std::vector<std::pair<std::string, std::string>> comparisons;
+    int signatureReads = 0;
+    bool signaturesWork = true;
+    Mp3Tags mp3Tags;
+    int64_t jpegOffset = 0;
+    int tagReads = 0;
+
+    CompareResult CompareFiles_API(const std::string& a, const std::string& b, bool, const Mp3Tags&, bool, int64_t,
+                                   int64_t) override
+    {
+        comparisons.emplace_back(Base(a), Base(b));
+        for (const std::string& path : {a, b}) {
+            const auto fail = failing.find(Base(path));
+            if (fail != failing.end())
+                return fail->second;
+        }
+        return contentClass.at(Base(a)) == contentClass.at(Base(b)) ? CompareEqual : CompareDifferent;
+    }
+    Mp3Tags CheckForMP3IDTag(const std::string&) override
+    {
+        ++tagReads;
+        return mp3Tags;
+    }
+    int64_t GetExifDatablockSize(const std::string&) override
+    {
+        ++tagReads;
+        return jpegOffset;
+    }
+    bool QuickSignature(const std::string& path, int64_t, const ByteRange&, uint64_t& signature) override
+    {
+        ++signatureReads;
+        signature = static_cast<uint64_t>(contentClass.at(Base(path)));
+        return signaturesWork;
+    }
+    static std::string Base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+};
+
+SearchParameters Parameters(std::initializer_list<SearchCriterion> on)
+{
+    SearchParameters p;
+    for (SearchCriterion criterion : on)
+        p.Criteria[criterion] = 1;
+    p.GroupMode = DeriveGroupMode(p.Criteria);
+    p.CellFlags = DeriveResultCellFlags(p.Criteria, p.GroupMode, false, false, false);
+    return p;
+}
+
+// A candidate with a few stored texts, so the views stay valid.
+struct FileSpec {
+    std::string folder = "/data";
+    std::string name;
+    int64_t size = 100;
+    LocalDateTime modified = 1000 * SecondsPerDay + 3600;
+    int32_t attributes = 0x20;
+    int32_t sourceFolder = 0;
+    int32_t links = 1;
+    uint64_t device = 7;
+    uint64_t inode = 0;
+    ArchiveKind kind = ArchiveKind::PlainFile;
+    std::string inner = {};
+    std::string path = {};
+
+    CandidateFile View()
+    {
+        path = kind == ArchiveKind::PlainFile ? folder + "/" + name : inner;
+        CandidateFile file;
+        file.Folder = folder;
+        file.Name = name;
+        file.Path = path;
+        file.Size = size;
+        file.Modified = modified;
+        file.Created = modified - 60;
+        file.Attributes = attributes;
+        file.Kind = kind;
+        file.TempPath = kind == ArchiveKind::PlainFile ? std::string_view() : std::string_view(name);
+        file.SourceFolder = sourceFolder;
+        file.LinkCount = kind == ArchiveKind::PlainFile ? links : -1;
+        file.Device = device;
+        file.Inode = inode;
+        return file;
+    }
+};
+
+struct GroupingRig {
+    SearchParameters parameters;
+    FakeContentReader reader;
+    RecordingResultSink sink;
+    RecordingLog log;
+    SearchStatistics statistics;
+    FileGrouping grouping;
+    explicit GroupingRig(SearchParameters p) : parameters(std::move(p)), grouping(parameters, reader, sink, log, statistics) {}
+    std::string File(FileSpec spec) { return grouping.GetFiles_CheckFile(spec.View()); }
+};
+
+struct KeyCase {
+    const char* what;
+    std::initializer_list<SearchCriterion> criteria;
+    FileSpec a;
+    FileSpec b;
+    bool meet;
+};
+
+TEST(GroupKey, WhichFilesMeet)
+{
+    const LocalDateTime day = 2000 * SecondsPerDay;
+    const KeyCase cases[] = {
+        {"letter case only", {CriterionName, CriterionExtension, CriterionSize},
+         {.name = "Foto.JPG", .size = 2048}, {.name = "foto.jpg", .size = 2048}, true},
+        {"name and size run together", {CriterionName, CriterionSize},
+         {.name = "file1", .size = 23}, {.name = "file12", .size = 3}, false},
+        {"dot moved", {CriterionName, CriterionExtension}, {.name = "ab.c"}, {.name = "a.bc"}, false},
+        {"dot dropped", {CriterionName, CriterionExtension}, {.name = "abc"}, {.name = "ab.c"}, false},
+        {"name without extension", {CriterionName}, {.name = "Foto.JPG"}, {.name = "Foto.png"}, true},
+        {"extension only", {CriterionExtension}, {.name = "a.txt"}, {.name = "b.TXT"}, true},
+        {"last dot counts", {CriterionExtension}, {.name = "archive.tar.gz"}, {.name = "x.gz"}, true},
+        {"trailing dot has no extension", {CriterionExtension}, {.name = "a."}, {.name = "b"}, true},
+        {"size", {CriterionSize}, {.name = "a", .size = 1000}, {.name = "b", .size = 1000}, true},
+        {"size differs", {CriterionSize}, {.name = "a", .size = 1000}, {.name = "b", .size = 1001}, false},
+        {"modified", {CriterionModified}, {.name = "a", .modified = day + 5}, {.name = "b", .modified = day + 5}, true},
+        {"modified a second apart", {CriterionModified}, {.name = "a", .modified = day + 5},
+         {.name = "b", .modified = day + 6}, false},
+        {"attributes", {CriterionSize, CriterionAttributes}, {.name = "a", .attributes = 32},
+         {.name = "b", .attributes = 33}, false},
+        {"hard links of one file", {CriterionHardlink}, {.name = "a", .links = 2, .inode = 99},
+         {.name = "b", .links = 2, .inode = 99}, true},
+        {"same inode on another device", {CriterionHardlink}, {.name = "a", .links = 2, .device = 1, .inode = 99},
+         {.name = "b", .links = 2, .device = 2, .inode = 99}, false},
+        {"single links take no part", {CriterionHardlink}, {.name = "a", .links = 1, .inode = 99},
+         {.name = "b", .links = 1, .inode = 99}, false},
+    };
+    for (const KeyCase& c : cases) {
+        GroupingRig rig(Parameters(c.criteria));
+        rig.File(c.a);
+        rig.File(c.b);
+        EXPECT_EQ(rig.sink.groups.size(), c.meet ? 1u : 0u) << c.what;
+        EXPECT_TRUE(rig.reader.comparisons.empty()) << c.what;
+    }
+}
+
+TEST(GroupKey, IgnoredCharactersAndWholeDays)
+{
+    SearchParameters p = Parameters({CriterionName, CriterionSize});
+    p.IgnoreChars = ParseIgnoreChars(true, QStringLiteral("_"));
+    GroupingRig rig(p);
+    rig.File({.name = "my_song.mp3", .size = 4000});
+    rig.File({.name = "mysong.mp3", .size = 4000});
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.sink.groups[0].row.Text, QStringLiteral("mysong"));
+
+    SearchParameters days = Parameters({CriterionModified});
+    days.IgnoreTime = true;
+    GroupingRig dayRig(days);
+    dayRig.File({.name = "a", .modified = 3000 * SecondsPerDay + 10});
+    dayRig.File({.name = "b", .modified = 3000 * SecondsPerDay + 80000});
+    dayRig.File({.name = "c", .modified = 3001 * SecondsPerDay});
+    ASSERT_EQ(dayRig.sink.groups.size(), 1u);
+    EXPECT_EQ(dayRig.sink.groups[0].files.size(), 2u);
+    EXPECT_EQ(GetFiles_ReplaceFileNameChars("a_b-c_", {"_", "-"}), "abc");
+}
+
+TEST(GroupKey, ReturnsTheLowerCaseExtension)
+{
+    GroupingRig rig(Parameters({CriterionSize}));
+    EXPECT_EQ(rig.File({.name = "Backup.ZIP"}), "zip");
+    EXPECT_EQ(rig.File({.name = "README"}), "");
+    GroupingRig links(Parameters({CriterionHardlink}));
+    EXPECT_EQ(links.File({.name = "single.Rar", .links = 1}), "rar");
+}
+
+TEST(VariantChain, NewFilesMeetOnlyTheHeadsInVariantOrder)
+{
+    GroupingRig rig(Parameters({CriterionSize, CriterionContent}));
+    rig.reader.signaturesWork = false;
+    rig.reader.contentClass = {{"A", 1}, {"B", 2}, {"C", 2}};
+    rig.File({.name = "A"});
+    rig.File({.name = "B"});
+    rig.File({.name = "C"});
+    using Pair = std::pair<std::string, std::string>;
+    EXPECT_EQ(rig.reader.comparisons, (std::vector<Pair>{{"A", "B"}, {"A", "C"}, {"B", "C"}}));
+    EXPECT_EQ(rig.statistics.Comparisons, 3);
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("B"), QStringLiteral("C")}));
+}
+
+TEST(VariantChain, FailedSkippedAndCancelledComparisonsStartNewVariants)
+{
+    for (CompareResult failure : {CompareOpenFailed1, CompareStopped, CompareReadFailed2}) {
+        GroupingRig rig(Parameters({CriterionSize, CriterionContent}));
+        rig.reader.signaturesWork = false;
+        rig.reader.contentClass = {{"bad", 1}, {"x", 1}, {"y", 1}};
+        rig.reader.failing = {{"bad", failure}};
+        rig.File({.name = "bad"});
+        rig.File({.name = "x"});  // fails against "bad", becomes variant 2
+        rig.File({.name = "y"});  // fails against "bad", matches "x"
+        EXPECT_EQ(rig.statistics.Comparisons, 3);
+        ASSERT_EQ(rig.sink.groups.size(), 1u);
+        EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("x"), QStringLiteral("y")}));
+    }
+}
+
+TEST(VariantChain, SignaturesSpareComparisonsButNotTheirCount)
+{
+    GroupingRig rig(Parameters({CriterionSize, CriterionContent}));
+    rig.reader.contentClass = {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 3}};
+    for (const char* name : {"A", "B", "C", "D", "E"})
+        rig.File({.name = name});
+    using Pair = std::pair<std::string, std::string>;
+    // B meets a single head and is compared; later files skip heads whose signatures differ.
+    EXPECT_EQ(rig.reader.comparisons, (std::vector<Pair>{{"A", "B"}, {"C", "E"}}));
+    EXPECT_EQ(rig.statistics.Comparisons, 1 + 2 + 3 + 3);
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("C"), QStringLiteral("E")}));
+    // Each head's signature is read once, each new file's once.
+    EXPECT_EQ(rig.reader.signatureReads, 3 + 1 + 1 + 1);
+}
+
+TEST(VariantChain, ContentOffReadsNoFile)
+{
+    Fixture fx;
+    ScriptedRunControl control;
+    RecordingLog log;
+    NoComparisonView view;
+    ContentComparer comparer({10000, 100000, 10000}, 100000, control, log, view);
+    RecordingResultSink sink;
+    SearchStatistics statistics;
+    const SearchParameters p = Parameters({CriterionName, CriterionSize});
+    FileGrouping grouping(p, comparer, sink, log, statistics);
+    FileSpec a{.folder = fx.Folder().toStdString(), .name = "same.bin", .size = 5};
+    FileSpec b{.folder = fx.Folder().toStdString() + "/missing", .name = "same.bin", .size = 5};
+    grouping.GetFiles_CheckFile(a.View());
+    grouping.GetFiles_CheckFile(b.View());
+    EXPECT_EQ(sink.groups.size(), 1u);
+    EXPECT_EQ(comparer.Counters().Opens, 0);
+    EXPECT_EQ(statistics.Comparisons, 0);
+}
+
+TEST(VariantChain, RealComparerFindsTheEqualFiles)
+{
+    Fixture fx;
+    const QByteArray one(3000, 'x');
+    QByteArray other = one;
+    other[1500] = 'y';
+    fx.Write(QStringLiteral("a"), one);
+    fx.Write(QStringLiteral("b"), other);
+    fx.Write(QStringLiteral("c"), other);
+    fx.Write(QStringLiteral("d"), one);
+    ScriptedRunControl control;
+    RecordingLog log;
+    NoComparisonView view;
+    ContentComparer comparer({100, 1000, 100}, 500, control, log, view);
+    RecordingResultSink sink;
+    SearchStatistics statistics;
+    const SearchParameters p = Parameters({CriterionSize, CriterionContent});
+    FileGrouping grouping(p, comparer, sink, log, statistics);
+    for (const char* name : {"a", "b", "c", "d"}) {
+        FileSpec spec{.folder = fx.Folder().toStdString(), .name = name, .size = 3000};
+        grouping.GetFiles_CheckFile(spec.View());
+    }
+    ASSERT_EQ(sink.groups.size(), 2u);
+    EXPECT_EQ(sink.Names(0), (std::vector<QString>{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(sink.Names(1), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("d")}));
+    EXPECT_TRUE(log.errors.isEmpty());
+}
+
+TEST(GroupRows, TextByGroupMode)
+{
+    struct Case {
+        std::initializer_list<SearchCriterion> criteria;
+        FileSpec first;
+        FileSpec second;
+        QString text;
+    } cases[] = {
+        {{CriterionName, CriterionExtension}, {.name = "Foto.JPG"}, {.name = "foto.jpg"}, QStringLiteral("foto.jpg")},
+        {{CriterionName}, {.name = "Foto.JPG"}, {.name = "foto.png"}, QStringLiteral("foto")},
+        {{CriterionExtension}, {.name = "a"}, {.name = "b"}, QStringLiteral("[Ohne Dateiendung]")},
+        {{CriterionExtension}, {.name = "a.Txt"}, {.name = "b.txt"}, QStringLiteral("txt")},
+        {{CriterionSize}, {.name = "a", .size = 1234}, {.name = "b", .size = 1234}, QStringLiteral("1234")},
+        {{CriterionModified}, {.name = "a"}, {.name = "b"}, QString()},
+        {{CriterionAttributes}, {.name = "a", .attributes = 0}, {.name = "b", .attributes = 0},
+         QStringLiteral("[Keine Attribute]")},
+        {{CriterionHardlink}, {.name = "a", .links = 3, .inode = (uint64_t{1} << 32) | 5678},
+         {.name = "b", .links = 3, .inode = (uint64_t{1} << 32) | 5678}, QStringLiteral("5678-1 (3)")},
+    };
+    for (Case& c : cases) {
+        GroupingRig rig(Parameters(c.criteria));
+        rig.File(c.first);
+        rig.File(c.second);
+        ASSERT_EQ(rig.sink.groups.size(), 1u);
+        EXPECT_EQ(rig.sink.groups[0].row.Text, c.text);
+        EXPECT_EQ(rig.sink.groups[0].row.BackColour, GroupRowBackColour);
+    }
+    GroupingRig dates(Parameters({CriterionModified}));
+    dates.File({.name = "a", .modified = 77});
+    dates.File({.name = "b", .modified = 77});
+    EXPECT_EQ(dates.sink.groups[0].row.TreeDate, 77);
+}
+
+TEST(GroupRows, CellsFollowTheFlagsAndCountersAddUp)
+{
+    GroupingRig rig(Parameters({CriterionName, CriterionSize}));
+    rig.File({.name = "x.txt", .size = 10, .inode = 1});
+    rig.File({.name = "x.txt", .size = 10, .inode = 2});
+    rig.File({.folder = "/other", .name = "X.TXT", .size = 10, .inode = 3});
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    const RecordingResultSink::Group& group = rig.sink.groups[0];
+    EXPECT_EQ(group.row.Text, QStringLiteral("x"));
+    EXPECT_EQ(group.row.SizeG, 10);
+    EXPECT_FALSE(group.row.Date.has_value());
+    EXPECT_FALSE(group.row.SourceFolder.has_value());
+    EXPECT_EQ(group.count, 3);
+    EXPECT_EQ(group.size, 30);
+    ASSERT_EQ(group.files.size(), 3u);
+    const FileRowData& head = group.files[0];
+    EXPECT_EQ(head.Path, QStringLiteral("/data"));
+    EXPECT_EQ(head.Size, 10);
+    EXPECT_TRUE(head.Date.has_value());
+    EXPECT_EQ(head.Attr, 0x20);
+    EXPECT_FALSE(head.Attr2.has_value());
+    EXPECT_FALSE(head.Owner.has_value());
+    EXPECT_FALSE(head.Hardlinks.has_value());
+    EXPECT_EQ(group.files[2].Path, QStringLiteral("/other"));
+    EXPECT_EQ(rig.statistics.Groups, 1);
+    EXPECT_EQ(rig.statistics.DuplicateFiles, 3);
+    EXPECT_EQ(rig.statistics.DuplicateBytes, 30);
+    EXPECT_EQ(rig.grouping.SourceFolderCounts().at(0).Files, 3);
+}
+
+TEST(GroupRows, ShowOptionsFillOwnerLinksAndAttributeText)
+{
+    SearchParameters p = Parameters({CriterionSize});
+    p.ShowHardlinks = true;
+    p.ShowAttributes = true;
+    p.ShowOwner = true;
+    GroupingRig rig(p);
+    rig.File({.name = "a", .attributes = 0x21, .links = 2, .inode = 42});
+    rig.File({.name = "b", .attributes = 0x20, .links = 1, .inode = 43});
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    const FileRowData& a = rig.sink.groups[0].files[0];
+    EXPECT_EQ(a.Hardlinks, 2);
+    EXPECT_EQ(a.Id, QStringLiteral("42-0"));
+    EXPECT_EQ(a.Attr2, QStringLiteral("AR"));
+    EXPECT_TRUE(a.Owner.has_value());
+    EXPECT_EQ(rig.sink.groups[0].files[1].Hardlinks, 0);
+}
+
+TEST(GroupRows, ArchiveMembersCarryTheirArchiveAndColour)
+{
+    GroupingRig rig(Parameters({CriterionName, CriterionExtension}));
+    rig.File({.folder = "/data/a.zip", .name = "doc.txt", .kind = ArchiveKind::ZipMember, .inner = "sub"});
+    rig.File({.name = "doc.txt"});
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    const FileRowData& member = rig.sink.groups[0].files[0];
+    EXPECT_EQ(member.Archiv, ArchiveKind::ZipMember);
+    EXPECT_EQ(member.Path, QStringLiteral("/data/a.zip"));
+    EXPECT_EQ(member.PathA, QStringLiteral("sub"));
+    EXPECT_EQ(member.ForeColour, ArchiveMemberForeColour);
+    EXPECT_FALSE(rig.sink.groups[0].files[1].ForeColour.has_value());
+}
+
+TEST(GroupRows, SourceFolderOfTheGroupUntilTwoFoldersMeet)
+{
+    SearchParameters p = Parameters({CriterionSize});
+    p.DifferentSourceFoldersOnly = 1;
+    GroupingRig rig(p);
+    rig.File({.name = "a", .sourceFolder = 0});
+    rig.File({.name = "b", .sourceFolder = 0});
+    rig.File({.name = "c", .sourceFolder = 0});
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.sink.groups[0].row.SourceFolder, 0);
+    EXPECT_TRUE(rig.sink.groups[0].sourceFolderChanges.empty());
+    rig.File({.name = "d", .sourceFolder = 1});
+    rig.File({.name = "e", .sourceFolder = 2});
+    EXPECT_EQ(rig.sink.groups[0].sourceFolderChanges, (std::vector<int32_t>{-1}));
+    EXPECT_EQ(rig.grouping.Groups()[0].SourceFolder, -1);
+
+    GroupingRig mixed(p);
+    mixed.File({.name = "a", .size = 5, .sourceFolder = 0});
+    mixed.File({.name = "b", .size = 5, .sourceFolder = 1});
+    EXPECT_EQ(mixed.sink.groups[0].row.SourceFolder, -1);
+}
+
+TEST(ComparedSize, TagsAndImageDataNarrowTheKey)
+{
+    SearchParameters p = Parameters({CriterionSize});
+    p.IgnoreMp3Tags = true;
+    p.IgnoreExif = true;
+    p.CellFlags = DeriveResultCellFlags(p.Criteria, p.GroupMode, false, true, true);
+    GroupingRig rig(p);
+    rig.reader.mp3Tags = {1, 72};  // 128 + 72 bytes of tags
+    rig.File({.name = "a.mp3", .size = 1200});
+    rig.reader.mp3Tags = {};
+    rig.File({.name = "b.MP3", .size = 1000});
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.sink.groups[0].files[0].Size, 1200);  // real sizes on the rows
+
+    rig.reader.jpegOffset = 300;
+    rig.File({.name = "c.jpg", .size = 900});  // 600 bytes of image data
+    rig.reader.jpegOffset = 5000;             // beyond the file: ignored, the whole file counts
+    rig.File({.name = "d.jpeg", .size = 600});
+    EXPECT_EQ(rig.sink.groups.size(), 2u);
+    EXPECT_EQ(rig.reader.tagReads, 4);
+    rig.File({.name = "e.txt", .size = 600});
+    EXPECT_EQ(rig.reader.tagReads, 4);
+}
+
+QByteArray Segment(unsigned char kind, int length)
+{
+    QByteArray s;
+    s.append(char(0xFF)).append(char(kind)).append(char(length >> 8)).append(char(length & 0xFF));
+    return s + QByteArray(std::max(0, length - 2), 'm');
+}
+
+TEST(JpegHeader, OffsetOfTheImageData)
+{
+    Fixture fx;
+    const QByteArray soi("\xFF\xD8", 2);
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int64_t offset;
+        bool logged;
+    } cases[] = {
+        {"app1 dqt sos", soi + Segment(0xE1, 20) + Segment(0xDB, 10) + Segment(0xDA, 12) + QByteArray(50, 'i'),
+         2 + 22 + 12 + 14, false},
+        {"comment first", soi + Segment(0xFE, 8) + Segment(0xDA, 12), 0, false},
+        {"no start of image", QByteArray("GIF89a"), 0, false},
+        {"truncated", soi + Segment(0xE0, 40).left(10), 0, true},
+        {"oversize scan length", soi + QByteArray("\xFF\xDA\xFF\xF0", 4), 2 + 4 + 0xFFF0 - 2, false},
+        {"zero segment length", soi + QByteArray("\xFF\xE0\x00\x00", 4) + QByteArray(20, 'z'), 0, false},
+    };
+    for (const Case& c : cases) {
+        ScriptedRunControl control;
+        RecordingLog log;
+        NoComparisonView view;
+        ContentComparer comparer({10, 10, 10}, 0, control, log, view);
+        const std::string path = fx.Write(QString::fromUtf8(c.name), c.bytes);
+        EXPECT_EQ(comparer.GetExifDatablockSize(path), c.offset) << c.name;
+        EXPECT_EQ(!log.errors.isEmpty(), c.logged) << c.name;
+    }
+}
+
+}  // namespace
