@@ -95,7 +95,7 @@ int32_t DeleteFileImpl(const QString& path, bool resetAttributes, QString& error
     // The retry gives the owner write permission; a link is never changed (its target would be).
     struct stat st;
     if (lstat(native.constData(), &st) != 0 || S_ISLNK(st.st_mode) ||
-        fchmodat(AT_FDCWD, native.constData(), (st.st_mode & 07777) | S_IWUSR, 0) != 0) {
+        fchmodat(AT_FDCWD, native.constData(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) != 0) {
         errorText += QLatin1String(wide ? " SetFA: " : " SetFA ") + OsErrorText(KeepErrno());
         return 0;
     }
@@ -105,7 +105,7 @@ int32_t DeleteFileImpl(const QString& path, bool resetAttributes, QString& error
     }
     errorText = OsErrorTextWithPath(KeepErrno(), path);
     // A file that stays keeps its mode.
-    fchmodat(AT_FDCWD, native.constData(), st.st_mode & 07777, 0);
+    fchmodat(AT_FDCWD, native.constData(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW);
     return 0;
 }
 

@@ -51,7 +51,7 @@ void AppendFolderPiece(QString& errorText, int32_t error, const QString& path)
 void OpenUpFolder(int dirFd, const char* name, const struct stat& st)
 {
     if (st.st_uid == geteuid() && (st.st_mode & S_IRWXU) != S_IRWXU)
-        fchmodat(dirFd, name, (st.st_mode & 07777) | S_IRWXU, 0);
+        fchmodat(dirFd, name, (st.st_mode & 07777) | S_IRWXU, AT_SYMLINK_NOFOLLOW);
 }
 
 void DeleteContents(DirListing& folder, const QString& folderPath, QString& errorText);

@@ -184,7 +184,7 @@ QString xCopyFileAttributeW(const QString& source, const QString& target)
                     2898, QStringLiteral("Die Attribute der Quelle '%1' konnten nicht ermittelt werden: %2 (xCopyFileAttributeW)"),
                     source, OsErrorText(KeepErrno()));
             }
-            if (fchmodat(AT_FDCWD, Native(target).constData(), st.st_mode & 07777, 0) != 0) {
+            if (fchmodat(AT_FDCWD, Native(target).constData(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW) != 0) {
                 return z_Translate::TL(
                     2899, QStringLiteral("Die Attribute des Ziels '%1' konnten nicht geändert werden: %2 (xCopyFileAttributeW)"),
                     target, OsErrorText(KeepErrno()));
@@ -208,11 +208,9 @@ QString xCopyFileDate_W(const QString& source, const QString& target)
             QString result;
             if (utimensat(AT_FDCWD, native.constData(), times, AT_SYMLINK_NOFOLLOW) != 0)
                 result = QStringLiteral("SetFileTime: ") + OsErrorText(KeepErrno());
-            if (!S_ISLNK(st.st_mode)) {
-                struct stat targetStat;
-                if (lstat(native.constData(), &targetStat) == 0 && !S_ISLNK(targetStat.st_mode))
-                    chmod(native.constData(), st.st_mode & 07777);
-            }
+            // Like the times, the mode goes onto a link itself, never onto what it points to.
+            if (!S_ISLNK(st.st_mode))
+                fchmodat(AT_FDCWD, native.constData(), st.st_mode & 07777, AT_SYMLINK_NOFOLLOW);
             return result;
         },
         source, target);

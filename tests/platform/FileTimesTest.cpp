@@ -163,6 +163,13 @@ TEST(FileTimesFixture, CopyAttributesAndReadThem)
     EXPECT_EQ(xCopyFileAttributeW(source, target), "");
     EXPECT_EQ(LStat(target).st_mode & 07777, 0400u);
 
+    // A link as the target is not changed, and neither is what it points to.
+    WriteFile(dir.filePath("pointed-at"));
+    SetMode(dir.filePath("pointed-at"), 0644);
+    Symlink(dir.filePath("pointed-at"), dir.filePath("link"));
+    EXPECT_TRUE(xCopyFileAttributeW(source, dir.filePath("link")).startsWith("Die Attribute des Ziels"));
+    EXPECT_EQ(LStat(dir.filePath("pointed-at")).st_mode & 07777, 0644u);
+
     EXPECT_EQ(xGetFileAttributesWide(source), AttrArchive | AttrHidden | AttrReadOnly);
     EXPECT_EQ(xGetFileAttributesWide(target), AttrArchive | AttrReadOnly);
     EXPECT_EQ(xGetFileAttributesWide(dir.path()), static_cast<uint32_t>(AttrDirectory));
