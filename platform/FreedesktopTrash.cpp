@@ -183,9 +183,15 @@ int MoveToTrash(const QString& path)
 {
     if (path.isEmpty())
         return ENOENT;
-    const QString absolutePath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (absolutePath == u"/")
+    const QFileInfo item(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
+    if (item.fileName().isEmpty())
         return EBUSY;
+    // The folder is resolved (not the item, which may be a link): the mount walk and the recorded
+    // path must follow the real folders.
+    const QString folder = QDir(item.path()).canonicalPath();
+    if (folder.isEmpty())
+        return ENOENT;
+    const QString absolutePath = (folder == u"/" ? folder : folder + u'/') + item.fileName();
 
     TrashLocation location;
     if (const int error = FindTrash(absolutePath, location))

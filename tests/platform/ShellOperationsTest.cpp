@@ -148,10 +148,27 @@ TEST_F(ShellTrash, MovesFileIntoHomeTrashWithItsInfo)
     EXPECT_EQ(ReadFile(trash + u"/files/a b 'c'.txt"_qs), "content");
     const QByteArray info = ReadFile(trash + u"/info/a b 'c'.txt.trashinfo"_qs);
     EXPECT_TRUE(info.startsWith("[Trash Info]\nPath="));
-    EXPECT_TRUE(info.contains("Path=" + QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/") + "\n"));
+    const QString recorded = QDir(m_work.path()).canonicalPath() + u"/a b 'c'.txt"_qs;
+    EXPECT_TRUE(info.contains("Path=" + QUrl::toPercentEncoding(recorded, "/") + "\n"));
     EXPECT_TRUE(QRegularExpression(u"DeletionDate=\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\n"_qs)
                     .match(QString::fromUtf8(info))
                     .hasMatch());
+}
+
+TEST_F(ShellTrash, PathThroughALinkedFolderIsRecordedAsTheRealPath)
+{
+    ScopedDataHome dataHome(m_dataHome.path());
+    const QString real = m_work.filePath(u"real"_qs);
+    ASSERT_TRUE(QDir().mkpath(real));
+    ASSERT_TRUE(QFile::link(real, m_work.filePath(u"alias"_qs)));
+    WriteFile(real + u"/f.txt"_qs);
+
+    ASSERT_EQ(z_Filesystem::xDeleteFileSHwide(m_work.filePath(u"alias/f.txt"_qs), true), 0);
+
+    const QByteArray info = ReadFile(m_dataHome.filePath(u"Trash/info/f.txt.trashinfo"_qs));
+    const QString realFile = QDir(real).canonicalPath() + u"/f.txt"_qs;
+    EXPECT_TRUE(info.contains("Path=" + QUrl::toPercentEncoding(realFile, "/") + "\n")) << info.toStdString();
+    EXPECT_TRUE(QFileInfo(m_work.filePath(u"alias"_qs)).isSymLink());
 }
 
 TEST_F(ShellTrash, SecondItemOfTheSameNameGetsItsOwnSlot)
