@@ -39,6 +39,8 @@ std::map<int32_t, QString> TextNumbersInCode()
     static const QRegularExpression tlCall(QStringLiteral(R"(\bTLv?\s*\(\s*(\d+)\s*,)"));
     static const QRegularExpression tagValue(QStringLiteral(
         R"re((?:TagProperty|"Tag")\s*,\s*(?:QStringLiteral\s*\(\s*|QString::fromUtf8\s*\(\s*|QString\s*\(\s*)?u?"([^"]*)")re"));
+    // Tags handed to a helper that sets the property: any literal of the caption-T-tooltip form.
+    static const QRegularExpression tagLiteral(QStringLiteral(R"re("(\d+T(?:\d+|-)|-T\d+)")re"));
     static const QStringList notProgram{"build", "tests", "bench", "lang", "scripts", "cmake", "docs"};
 
     std::map<int32_t, QString> used;
@@ -60,7 +62,12 @@ std::map<int32_t, QString> TextNumbersInCode()
             };
             for (const QRegularExpressionMatch& m : tlCall.globalMatch(text))
                 use(m.captured(1), m.capturedStart());
-            for (const QRegularExpressionMatch& m : tagValue.globalMatch(text)) {
+            QList<QRegularExpressionMatch> tags;
+            for (const QRegularExpressionMatch& m : tagValue.globalMatch(text))
+                tags << m;
+            for (const QRegularExpressionMatch& m : tagLiteral.globalMatch(text))
+                tags << m;
+            for (const QRegularExpressionMatch& m : tags) {
                 const QString tag = m.captured(1);
                 const qsizetype split = tag.indexOf(u'T');
                 use(split < 0 ? tag : tag.left(split), m.capturedStart());
@@ -101,8 +108,7 @@ TEST(TextTables, EveryLanguageFileTranslatesTheSameNumbersWithTheirPlaceholders)
                                      z_Translate::LangRussian, z_Translate::LangSwedish}) {
         const QString name = z_Translate::LanguageFileName(languageId);
         SCOPED_TRACE(name.toStdString());
-        if (!QFile::exists(RepoRoot + "/lang/" + name))
-            continue;
+        ASSERT_TRUE(QFile::exists(RepoRoot + "/lang/" + name));
         const std::map<int32_t, Record> records = ReadLanguageFile(name);
         EXPECT_EQ(records.size(), english.size());
         for (const auto& [textId, record] : records) {
