@@ -328,3 +328,26 @@ TEST(Splitter, PaintsTheBarAndTheHoverLook)
     QCoreApplication::sendEvent(host.splitter, &leave);
     EXPECT_NE(host.splitter->cursor().shape(), Qt::SplitHCursor);
 }
+
+TEST(Splitter, PaintsTheGripperDots)
+{
+    SplitterHost host({{QStringLiteral("SplitterShowGripper"), true},
+                       {QStringLiteral("GripperColor1"), 0x0000FFu},
+                       {QStringLiteral("GripperColor2"), 0x00FF00u}});
+    Named(host.splitter, "a");
+    Named(host.splitter, "b");
+    host.window.show();
+    const QImage image = host.splitter->grab().toImage();
+    const QColor main(255, 0, 0);
+    const QColor accent(0, 255, 0);
+    // Nine dots 4 px apart from 18 px before the middle (y 82); columns at bar + 1 and + 2.
+    for (int dot = 0; dot < 9; ++dot) {
+        const int y = 82 + 4 * dot;
+        SCOPED_TRACE(y);
+        EXPECT_EQ(image.pixelColor(149, y), main);
+        EXPECT_EQ(image.pixelColor(149, y + 1), main);
+        EXPECT_EQ(image.pixelColor(150, y), main);
+        EXPECT_EQ(image.pixelColor(150, y + 1), accent);
+    }
+    EXPECT_NE(image.pixelColor(149, 82 + 36), main);
+}
