@@ -31,3 +31,6 @@ struct ProcessState {
 
 // The one instance; tests may assign a fresh state.
 ProcessState& Process();
+
+// The path of a file in DataFolder.
+QString InDataFolder(const QString& fileName);

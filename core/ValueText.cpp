@@ -1,11 +1,41 @@
 #include "core/ValueText.h"
 
+#include <QRegularExpression>
+
+namespace {
+
+QString DatePattern(const QLocale& locale)
+{
+    static const QRegularExpression year(QStringLiteral("y+"));
+    return locale.dateFormat(QLocale::ShortFormat).replace(year, QStringLiteral("yyyy"));
+}
+
+QString TimePattern(const QLocale& locale)
+{
+    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
+    return locale.timeFormat(QLocale::LongFormat).replace(zone, QStringLiteral(" ")).trimmed();
+}
+
+}  // namespace
+
+QString GeneralDatePattern(const QLocale& locale)
+{
+    return DatePattern(locale) + u' ' + TimePattern(locale);
+}
+
 QString GeneralDate(const QDateTime& when, const QLocale& locale)
 {
-    const QString date = locale.toString(when.date(), QLocale::ShortFormat);
     if (when.time() == QTime(0, 0))
-        return date;
-    return date + u' ' + locale.toString(when.time(), QLocale::LongFormat);
+        return locale.toString(when.date(), DatePattern(locale));
+    return locale.toString(when, GeneralDatePattern(locale));
+}
+
+QDateTime ParseGeneralDate(const QString& text, const QLocale& locale)
+{
+    const QDateTime full = locale.toDateTime(text, GeneralDatePattern(locale));
+    if (full.isValid())
+        return full;
+    return locale.toDate(text, DatePattern(locale)).startOfDay();
 }
 
 QString ValueText(const QVariant& value, const QLocale& locale)
@@ -16,11 +46,8 @@ QString ValueText(const QVariant& value, const QLocale& locale)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
     case QMetaType::Double:
-    case QMetaType::Float: {
-        const double number = value.toDouble();
-        QString text = QString::number(number, 'g', 15);
-        return text.replace(u'.', locale.decimalPoint());
-    }
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15).replace(u'.', locale.decimalPoint());
     case QMetaType::QDateTime:
         return GeneralDate(value.toDateTime(), locale);
     case QMetaType::QDate:

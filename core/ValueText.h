@@ -5,8 +5,15 @@
 #include <QString>
 #include <QVariant>
 
-// The General Date form of the locale: short date, a blank, long time; midnight shows the date alone.
+// The locale's "General Date" pattern: its short date with a four-digit year, a blank, and its long
+// time without the time-zone field. Every log line, the error report and the log pruning use it.
+QString GeneralDatePattern(const QLocale& locale = QLocale());
+
+// A date and time in the General Date form; a time of exactly 00:00:00 shows the date alone.
 QString GeneralDate(const QDateTime& when, const QLocale& locale = QLocale());
+
+// The reverse of GeneralDate (a date alone reads as midnight); invalid when the text is neither form.
+QDateTime ParseGeneralDate(const QString& text, const QLocale& locale = QLocale());
 
 // The text form of a value for reports and debug lines: numbers in decimal (the locale's decimal
 // separator when there is a fraction), "True"/"False", dates in General Date, texts unchanged,

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+// What the core needs of the main window. The window registers its hooks when it loads and
+// unregisters them when it unloads.
+class MainWindowHooks {
+public:
+    virtual ~MainWindowHooks() = default;
+    // The values (0, 1 or 2) of the eight search-criteria check boxes, index 0 upward.
+    virtual std::vector<int32_t> criteriaValues() const = 0;
+    // The paths of the checked rows of the source-folder grid, in row order.
+    virtual QStringList checkedSourceFolders() const = 0;
+    // The window's title base: product word, version and edition markers.
+    virtual QString appTitleText() const = 0;
+};
+
+namespace MainWindow {
+
+void Register(MainWindowHooks* hooks);
+// Only the registered hooks unregister themselves; anything else is ignored.
+void Unregister(MainWindowHooks* hooks);
+// The registered hooks, nullptr when none.
+MainWindowHooks* Hooks();
+
+}  // namespace MainWindow

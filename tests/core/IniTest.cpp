@@ -1,0 +1,137 @@
+#include "CoreFixture.h"
+#include "QStringPrinter.h"
+
+#include "core/modMain.h"
+#include "core/z_INI.h"
+
+#include <QDir>
+#include <unistd.h>
+
+namespace {
+
+class Ini : public CoreFixture {
+protected:
+    QString Write(const QByteArray& content)
+    {
+        const QString path = folder.filePath(QStringLiteral("fixture.ini"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+        return path;
+    }
+};
+
+const QByteArray Fixture = "; Einstellungen\r\n"
+                           "[Allgemein]\r\n"
+                           "Lang = 9 \r\n"
+                           "Leer=\r\n"
+                           "Zitat=\"  a, b  \"\r\n"
+                           "Einfach='x'\r\n"
+                           "Halb=\"x\r\n"
+                           "\r\n"
+                           "[Filter]\r\n"
+                           "; Liste\r\n"
+                           "F0=*.jpg,*.png\r\n"
+                           "[allgemein]\r\n"
+                           "Lang=7\r\n";
+
+}  // namespace
+
+TEST_F(Ini, ReadsByTheProfileRules)
+{
+    const QString path = Write(Fixture);
+    struct Case {
+        const char* section;
+        const char* key;
+        QString expected;
+    } const cases[] = {
+        {"Allgemein", "Lang", "9"},     {"ALLGEMEIN", "lang", "9"},          {" Allgemein ", " Lang ", "9"},
+        {"Allgemein", "Leer", ""},      {"Allgemein", "Zitat", "  a, b  "},  {"Allgemein", "Einfach", "x"},
+        {"Allgemein", "Halb", "\"x"},   {"Filter", "F0", "*.jpg,*.png"},     {"Filter", "Lang", "default"},
+        {"Fehlt", "Lang", "default"},   {"Allgemein", "Fehlt", "default"},   {"Allgemein", "", "default"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(z_INI::ProfileGetItem(c.section, c.key, "default", path), c.expected) << c.section << "/" << c.key;
+        EXPECT_EQ(z_INI::ProfileGetItemW(c.section, c.key, "default", path), c.expected) << c.section << "/" << c.key;
+    }
+    EXPECT_EQ(z_INI::ProfileGetItem("Allgemein", "Lang", "default", folder.filePath("none.ini")), "default");
+    EXPECT_EQ(modMain::GetSettings("Allgemein", "Lang", "7"), "7") << "config.ini missing";
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Ini, WritesKeepEverythingElseInPlace)
+{
+    const QString path = Write(Fixture);
+    z_INI::ProfileSetItem("allgemein", "LANG", "16", path);
+    z_INI::ProfileSetItem("Allgemein", "Neu", " 1 ", path);
+    z_INI::ProfileSetItem("Filter", "F1", "*.gif", path);
+    z_INI::ProfileSetItem("Fenster", "MainL", "120", path);
+    z_INI::ProfileDeleteKey("Allgemein", "einfach", path);
+    EXPECT_EQ(Read("fixture.ini"), "; Einstellungen\r\n"
+                                   "[Allgemein]\r\n"
+                                   "Lang=16\r\n"
+                                   "Leer=\r\n"
+                                   "Zitat=\"  a, b  \"\r\n"
+                                   "Halb=\"x\r\n"
+                                   "Neu=1\r\n"
+                                   "\r\n"
+                                   "[Filter]\r\n"
+                                   "; Liste\r\n"
+                                   "F0=*.jpg,*.png\r\n"
+                                   "F1=*.gif\r\n"
+                                   "[allgemein]\r\n"
+                                   "Lang=7\r\n"
+                                   "[Fenster]\r\n"
+                                   "MainL=120\r\n");
+
+    z_INI::ProfileDeleteSection("FILTER", path);
+    const QString afterDelete = Read("fixture.ini");
+    EXPECT_FALSE(afterDelete.contains("F0=")) << afterDelete.toStdString();
+    EXPECT_TRUE(afterDelete.startsWith("; Einstellungen\r\n[Allgemein]\r\nLang=16\r\n"));
+    EXPECT_TRUE(afterDelete.endsWith("Neu=1\r\n\r\n[allgemein]\r\nLang=7\r\n[Fenster]\r\nMainL=120\r\n"));
+}
+
+TEST_F(Ini, ValuesRoundTripWhole)
+{
+    const QString longValue = QString(5000, u'x') + QStringLiteral("|ende");
+    const QString values[] = {
+        "a,b,c", R"(C:\Daten\Bilder\)", "Ärger mit Größe – 日本語", longValue, "", "=x=y",
+    };
+    for (const QString& value : values) {
+        modMain::StoreSettings("Werte", "V", value);
+        EXPECT_EQ(modMain::GetSettings("Werte", "V", "default"), value) << value.left(40).toStdString();
+    }
+    modMain::StoreSettings("Werte", "V", longValue);
+    modMain::StoreSettings("Werte", "W", "1");
+    EXPECT_EQ(modMain::GetSettings("Werte", "V", ""), longValue) << "a later write keeps the long value";
+}
+
+TEST_F(Ini, FailedWritesAreSilentAndHarmless)
+{
+    const QString missingFolder = folder.filePath("fehlt/config.ini");
+    EXPECT_NO_THROW(z_INI::ProfileSetItem("A", "k", "v", missingFolder));
+    EXPECT_FALSE(QFile::exists(missingFolder));
+
+    const QString path = folder.filePath("absent.ini");
+    z_INI::ProfileDeleteSection("A", path);
+    z_INI::ProfileDeleteKey("A", "k", path);
+    EXPECT_FALSE(QFile::exists(path)) << "removing from a missing file creates none";
+
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads and writes every file";
+    const QString locked = Write("[A]\r\nk=alt\r\n");
+    QFile::setPermissions(locked, QFileDevice::WriteOwner);
+    z_INI::ProfileSetItem("A", "k", "neu", locked);
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(Read("fixture.ini"), "[A]\r\nk=alt\r\n") << "an unreadable file is never rewritten";
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+TEST_F(Ini, KeepsTheLineEndsOfTheFile)
+{
+    const QString path = Write("[A]\nk=1\n");
+    z_INI::ProfileSetItem("A", "j", "2", path);
+    EXPECT_EQ(Read("fixture.ini"), "[A]\nk=1\nj=2\n");
+    const QString bom = Write("\xEF\xBB\xBF[A]\r\nk=1\r\n");
+    EXPECT_EQ(z_INI::ProfileGetItemW("A", "k", "", bom), "1");
+}
