@@ -106,7 +106,7 @@ TEST_F(Ini, ValuesRoundTripWhole)
     EXPECT_EQ(modMain::GetSettings("Werte", "V", ""), longValue) << "a later write keeps the long value";
 }
 
-TEST_F(Ini, FailedWritesAreSilentAndHarmless)
+TEST_F(Ini, FailedWritesAreSilent)
 {
     const QString missingFolder = folder.filePath("fehlt/config.ini");
     EXPECT_NO_THROW(z_INI::ProfileSetItem("A", "k", "v", missingFolder));
@@ -116,7 +116,11 @@ TEST_F(Ini, FailedWritesAreSilentAndHarmless)
     z_INI::ProfileDeleteSection("A", path);
     z_INI::ProfileDeleteKey("A", "k", path);
     EXPECT_FALSE(QFile::exists(path)) << "removing from a missing file creates none";
+    EXPECT_TRUE(reports.isEmpty());
+}
 
+TEST_F(Ini, NeverRewritesAFileItCannotRead)
+{
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads and writes every file";
     const QString locked = Write("[A]\r\nk=alt\r\n");
