@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SystemReportValues.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -90,27 +92,10 @@ QString DurationText(int64_t seconds);
 // The time between two OLE dates (either order) as DurationText words it.
 QString GetDateFromDiff(double first, double second);
 
-// The system values of the error report, each formatted as the report prints it after its label:
-// AppUp, SysUp, OS ("<name> Version: <v> ID: <id>"), 64bit, IE ("<major>.<minor>.<build>"),
-// PhysRAM, Pagefile and VirtMem ("<free> MB Free / <total> MB Total"), MemLoad ("<n>%"), RAM used
-// (MB text), CPU, User, Comp and Admin ("True"/"False").
-struct ErrorReportValues {
-    QString AppUp;
-    QString SysUp;
-    QString OS;
-    QString Is64Bit;
-    QString IE;
-    QString PhysRAM;
-    QString MemLoad;
-    QString RamUsed;
-    QString Pagefile;
-    QString VirtMem;
-    QString CPU;
-    QString User;
-    QString Comp;
-    QString Admin;
-};
-// startTime and now are OLE dates (the program's start time and the report's time).
-ErrorReportValues GetErrorReportValues(double startTime, double now);
+// The system lines of the error report (core's SystemReportValues), each formatted as the report
+// prints it after its label. startTime and now are OLE dates.
+SystemReportValues GetErrorReportValues(double startTime, double now);
+// Makes the error report take its system lines from here; start-up calls it once.
+void InstallSystemReportProvider();
 
 }  // namespace z_System

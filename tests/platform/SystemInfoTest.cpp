@@ -1,3 +1,4 @@
+#include "core/ProcessState.h"
 #include "platform/InstanceLock.h"
 #include "platform/SystemInfoParsers.h"
 #include "platform/z_System.h"
@@ -307,7 +308,7 @@ TEST_F(SystemLockWait, NameIsHeldUntilTheLastHolderLetsGo)
 TEST(SystemReport, ValuesAreFormattedAsTheReportPrintsThem)
 {
     const double start = 45000.0;
-    const z_System::ErrorReportValues values = z_System::GetErrorReportValues(start, start + 90061.0 / 86400.0);
+    const SystemReportValues values = z_System::GetErrorReportValues(start, start + 90061.0 / 86400.0);
     EXPECT_EQ(values.AppUp, u"1 Tag 1:01:01");
     EXPECT_FALSE(values.SysUp.isEmpty());
     EXPECT_TRUE(QRegularExpression(u"^.+ \\(Kernel .+\\) Version: \\d+\\.\\d+ ID: Linux$"_qs).match(values.OS).hasMatch())
@@ -324,4 +325,17 @@ TEST(SystemReport, ValuesAreFormattedAsTheReportPrintsThem)
     EXPECT_TRUE(values.CPU.endsWith(u'\t'));
     EXPECT_EQ(values.User, z_System::GetCurrentUserName());
     EXPECT_EQ(values.Admin, ::geteuid() == 0 ? u"True" : u"False");
+}
+
+TEST(SystemReport, InstalledProviderFeedsTheReport)
+{
+    const double savedStart = Process().StartTime;
+    Process().StartTime = 45000.0;
+    z_System::InstallSystemReportProvider();
+    const SystemReportValues values = CurrentSystemReportValues(QDateTime::currentDateTime());
+    SetSystemReportProvider({});
+    Process().StartTime = savedStart;
+    EXPECT_TRUE(values.OS.contains(u"ID: Linux"));
+    // Years since the fixed start time: the day part is worded, the value is not empty.
+    EXPECT_TRUE(values.AppUp.contains(u"Jahr(e)")) << values.AppUp.toStdString();
 }
