@@ -17,7 +17,5 @@ inline QByteArray Native(const QString& path)
 QString OsErrorText(int32_t code);
 // "#n - text (path)", the failure text of the deletion primitives.
 QString OsErrorTextWithPath(int32_t code, const QString& path);
-// A dated line and an empty line in "error.log".
-void LogErrorLine(const QString& text);
 
 }  // namespace z_Filesystem::detail

@@ -1,6 +1,7 @@
 #include "platform/z_Filesystem.h"
 
 #include "core/Trap.h"
+#include "core/z_MainInit.h"
 #include "core/z_Translate.h"
 #include "platform/OsFile.h"
 #include "platform/z_API_Helper_Functions.h"
@@ -246,8 +247,10 @@ int64_t xGetFileSizeByHandle(int fd, const QString& fileName, QString& errorText
             if (fstat(fd, &st) == 0)
                 return static_cast<int64_t>(st.st_size);
             errorText = OsErrorText(KeepErrno());
-            detail::LogErrorLine(z_Translate::TL(1766, QStringLiteral("Die Größe der Datei '%1' konnte nicht ermittelt werden: %2"),
-                                                 fileName, errorText));
+            z_MainInit::LogError(
+                z_Translate::TL(1766, QStringLiteral("Die Größe der Datei '%1' konnte nicht ermittelt werden: %2"),
+                                fileName, errorText),
+                true, true);
             return int64_t{0};
         },
         fd, fileName);

@@ -1,6 +1,7 @@
 #include "platform/z_Filesystem.h"
 
 #include "core/Trap.h"
+#include "core/z_MainInit.h"
 #include "core/z_Translate.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_FilesystemInternal.h"
@@ -92,7 +93,7 @@ LocalDateTime DateOrLogged(const FileTime& utc, const QString& fileName, int32_t
     LocalDateTime local = 0;
     if (LocalDateFromUtc(utc.Seconds, CurrentUtcOffset(), local))
         return local;
-    detail::LogErrorLine(z_Translate::TL(textId, QString::fromUtf8(germanText), fileName, DateDetail(local)));
+    z_MainInit::LogError(z_Translate::TL(textId, QString::fromUtf8(germanText), fileName, DateDetail(local)), true, true);
     return InvalidFileDate;
 }
 
