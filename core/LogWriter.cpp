@@ -3,7 +3,6 @@
 #include "core/Clock.h"
 #include "core/ValueText.h"
 
-#include <QFile>
 
 namespace LogWriter {
 
@@ -12,16 +11,24 @@ QString DatedLine(const QString& text)
     return GeneralDate(Clock::Now()) + QStringLiteral(" - ") + text + QStringLiteral("\r\n");
 }
 
-bool Append(const QString& path, const QString& text, int attempts)
+bool OpenForAppend(QFile& file, int attempts)
 {
-    QFile file(path);
-    bool opened = false;
-    for (int attempt = 0; attempt < attempts && !opened; ++attempt)
-        opened = file.open(QIODevice::WriteOnly | QIODevice::Append);
-    if (!opened)
-        return false;
+    for (int attempt = 0; attempt < attempts; ++attempt)
+        if (file.open(QIODevice::WriteOnly | QIODevice::Append))
+            return true;
+    return false;
+}
+
+bool Write(QFile& file, const QString& text)
+{
     const QByteArray bytes = text.toUtf8();
     return file.write(bytes) == bytes.size() && file.flush();
+}
+
+bool Append(const QString& path, const QString& text)
+{
+    QFile file(path);
+    return OpenForAppend(file, 1) && Write(file, text);
 }
 
 }  // namespace LogWriter

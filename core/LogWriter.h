@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 // The shared mechanics of the program's logs: one line is the General Date of now, " - ", the
@@ -8,8 +9,11 @@ namespace LogWriter {
 
 QString DatedLine(const QString& text);
 
-// Appends the text; makes up to `attempts` open attempts one directly after the other. False when
-// the file could not be opened or the text not written whole.
-bool Append(const QString& path, const QString& text, int attempts = 1);
+// Opens the file for appending; up to `attempts` attempts one directly after the other.
+bool OpenForAppend(QFile& file, int attempts);
+// Writes the text to an open file; false when it was not written whole.
+bool Write(QFile& file, const QString& text);
+// Opens, appends and closes in one attempt.
+bool Append(const QString& path, const QString& text);
 
 }  // namespace LogWriter

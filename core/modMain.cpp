@@ -13,6 +13,7 @@
 #include "core/z_MainInit.h"
 #include "core/z_Translate.h"
 
+#include <QFile>
 #include <QStringList>
 
 namespace {
@@ -132,7 +133,11 @@ void LogProtokoll(const QString& text, bool isError, bool showInStatus)
     ZxTrap(
         "LogProtokoll", "basMain",
         [&] {
-            const QString path = InDataFolder(Process().TmpLogName);
+            QFile file(InDataFolder(Process().TmpLogName));
+            if (!LogWriter::OpenForAppend(file, 10)) {
+                NoteLostLine(file.fileName());
+                return;
+            }
             QString line = text;
             if (isError) {
                 if (showInStatus)
@@ -140,8 +145,8 @@ void LogProtokoll(const QString& text, bool isError, bool showInStatus)
                         resultWindow->setErrorLabel(text);
                 line = QStringLiteral("ERROR: ") + text;
             }
-            if (!LogWriter::Append(path, LogWriter::DatedLine(line), 10))
-                NoteLostLine(path);
+            if (!LogWriter::Write(file, LogWriter::DatedLine(line)))
+                NoteLostLine(file.fileName());
         },
         Process().DataFolder, Process().TmpLogName, text);
 }
