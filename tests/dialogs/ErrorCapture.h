@@ -1,12 +1,30 @@
 #pragma once
 
+#include "core/ErrorPresenter.h"
 #include "core/ProcessState.h"
 
-// Counts the errors reported through the error path while it lives.
+#include <QStringList>
+#include <QTemporaryDir>
+
+// Collects the reports of the error path while it lives, with "error.log" in a folder of its own.
 class ErrorCapture {
 public:
-    int32_t Count() const { return Process().ErrorCount - m_start; }
+    ErrorCapture() : m_savedDataFolder(Process().DataFolder)
+    {
+        Process().DataFolder = m_logFolder.path();
+        SetErrorPresenter([this](const QString& report) { Reports.append(report); });
+    }
+    ~ErrorCapture()
+    {
+        SetErrorPresenter(nullptr);
+        Process().DataFolder = m_savedDataFolder;
+    }
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+    QStringList Reports;
 
 private:
-    int32_t m_start = Process().ErrorCount;
+    QString m_savedDataFolder;
+    QTemporaryDir m_logFolder;
 };

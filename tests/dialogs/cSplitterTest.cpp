@@ -52,13 +52,18 @@ TEST(cSplitter, BadValuesAreReportedAndChangeNothing)
     splitter.SetProportion(40);
     splitter.SetProportion(150);
     EXPECT_FLOAT_EQ(splitter.Proportion(), 40);
-    EXPECT_EQ(errors.Count(), 1);
+    ASSERT_EQ(errors.Reports.size(), 1);
+    EXPECT_TRUE(errors.Reports[0].contains("Modul: cSplitter\r\n"));
+    EXPECT_TRUE(errors.Reports[0].contains("Func: Proportion\r\n"));
+    EXPECT_TRUE(errors.Reports[0].contains("Err: 380 - "));
 
     splitter.SetSplitterSize(-1);
     EXPECT_EQ(splitter.SplitterSize(), 4);
     splitter.MinimumSize(3);
     splitter.SetMaximumSize(0, 10);
-    EXPECT_EQ(errors.Count(), 4);
+    ASSERT_EQ(errors.Reports.size(), 4);
+    EXPECT_TRUE(errors.Reports[2].contains("Func: MinimumSize\r\n"));
+    EXPECT_TRUE(errors.Reports[3].contains("Func: MaximumSize\r\n"));
 }
 
 TEST(cSplitter, NeverBothPanesHidden)
@@ -78,7 +83,7 @@ TEST(cSplitter, ReplacingAControlNeedsOneBound)
     auto* replacement = new QWidget(&spare);
     cSplitter splitter;
     splitter.SetControl1(replacement);
-    EXPECT_EQ(errors.Count(), 1);
+    EXPECT_EQ(errors.Reports.size(), 1);
 
     auto* top = new QWidget(&container);
     auto* bottom = new QWidget(&container);
