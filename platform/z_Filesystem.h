@@ -20,15 +20,16 @@ bool xExistFile_W(const QString& path);
 // with its mode and times, then removed. "" on success, else the error text. A target that is the
 // source itself (another link of it) is refused.
 QString xMoveFile_W(const QString& source, const QString& target);
-// The same, then gives the target the source's access and modification times and mode. "" when all
-// of it worked. Otherwise a failure text and its errno in errorCode; `moved` is true when the file did
-// move and only its times or mode could not be kept ("SetFileTime: …"), false when it stayed where it
-// was. A creation time cannot be set on Linux, which is no failure.
+// The same, keeping access and modification times (a rename keeps the inode; a copy carries them).
+// "" when the file moved with its times. Otherwise a failure text and its errno in errorCode; `moved`
+// tells a file that moved but whose times the target file system refused ("SetFileTime: …") from one
+// that stayed where it was. A creation time cannot be set on Linux, which is no failure.
 QString xMoveFileWithDate_W(const QString& source, const QString& target, int32_t& errorCode, bool& moved);
 
 // Deletes a file. Nonzero when it is gone, a missing file included (unless notFoundIsError); 0 with
 // "#n - text (path)" in errorText otherwise. With resetAttributes a failure is retried once after
-// giving the owner write permission. The dual form leaves errorText alone when reset is off.
+// giving the owner write permission, which is taken back when the file stays. The dual form leaves
+// errorText alone when reset is off.
 int32_t xDeleteFile(const QString& path, bool resetAttributes, QString& errorText, bool notFoundIsError = false);
 int32_t xDeleteFile_W(const QString& path, bool resetAttributes, QString& errorText);
 
