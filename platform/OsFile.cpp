@@ -3,6 +3,7 @@
 #include "platform/z_API_Helper_Functions.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -62,10 +63,10 @@ bool OsFile::Close()
 
 namespace {
 
-bool WriteAll(int fd, const char* data, ssize_t size)
+bool WriteAllAt(int fd, const char* data, ssize_t size, off_t offset)
 {
     while (size > 0) {
-        const ssize_t written = write(fd, data, static_cast<size_t>(size));
+        const ssize_t written = pwrite(fd, data, static_cast<size_t>(size), offset);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
@@ -73,47 +74,67 @@ bool WriteAll(int fd, const char* data, ssize_t size)
         }
         data += written;
         size -= written;
+        offset += written;
     }
     return true;
 }
 
-bool CopyByReading(int from, int to)
+// Copies the bytes from `begin` to `end` (to the end of the file when end is -1) at the same offsets.
+// copy_file_range shares extents where the file system can; where it is refused (across some file
+// systems) the bytes are copied by hand. Returns the offset reached, -1 on failure.
+off_t CopyRange(int from, int to, off_t begin, off_t end)
 {
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t count = read(from, buffer, sizeof buffer);
-        if (count == 0)
-            return true;
-        if (count < 0) {
-            if (errno == EINTR)
+    off_t offset = begin;
+    bool kernelCopy = end >= 0;
+    while (end < 0 || offset < end) {
+        ssize_t count;
+        if (kernelCopy) {
+            off_t in = offset;
+            off_t out = offset;
+            count = copy_file_range(from, &in, to, &out, static_cast<size_t>(end - offset), 0);
+            if (count < 0 && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+                kernelCopy = false;
                 continue;
-            return false;
+            }
+        } else {
+            char buffer[1 << 16];
+            const size_t wanted = end < 0 ? sizeof buffer : std::min(sizeof buffer, static_cast<size_t>(end - offset));
+            count = pread(from, buffer, wanted, offset);
+            if (count > 0 && !WriteAllAt(to, buffer, count, offset))
+                return -1;
         }
-        if (!WriteAll(to, buffer, count))
-            return false;
-    }
-}
-
-// copy_file_range shares extents where the file system can; it is refused across some file
-// systems, and then the bytes are copied by hand from where it stopped.
-bool CopyContent(int from, int to, off_t size)
-{
-    off_t copied = 0;
-    while (copied < size) {
-        const ssize_t count = copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(size - copied), 0);
         if (count < 0) {
             if (errno == EINTR)
                 continue;
-            if (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)
-                return CopyByReading(from, to);
-            return false;
+            return -1;
         }
         if (count == 0)
             break;
-        copied += count;
+        offset += count;
     }
-    // Growing files and files whose size stat cannot tell are finished by reading.
-    return CopyByReading(from, to);
+    return offset;
+}
+
+// Only the data of the source is copied, so the holes of a sparse file (a disk image, a download in
+// progress) stay holes instead of filling the target file system with zeros.
+bool CopyContent(int from, int to, off_t size)
+{
+    off_t offset = 0;
+    while (offset < size) {
+        const off_t data = lseek(from, offset, SEEK_DATA);
+        if (data < 0 && errno == ENXIO)
+            break;
+        // Without hole support the rest is one piece of data.
+        const off_t dataStart = data < 0 ? offset : data;
+        const off_t hole = data < 0 ? size : lseek(from, dataStart, SEEK_HOLE);
+        const off_t dataEnd = hole < 0 ? size : std::min(hole, size);
+        if (CopyRange(from, to, dataStart, dataEnd) < 0)
+            return false;
+        offset = dataEnd;
+    }
+    // A file that grew while it was copied is finished by reading; the length covers a final hole.
+    const off_t length = CopyRange(from, to, size, -1);
+    return length >= 0 && ftruncate(to, length) == 0;
 }
 
 int32_t Fail(const QByteArray& temporary)

@@ -139,6 +139,42 @@ TEST_F(FilePrimitives, MoveAcrossFileSystemsKeepsTimesAndMode)
     EXPECT_TRUE(Exists(Path("folder")));
 }
 
+TEST_F(FilePrimitives, CopiesKeepContentAndHoles)
+{
+    constexpr off_t Length = off_t{1} << 30;
+    const QString source = Path("image");
+    {
+        OsFile file = OsFile::Open(source, O_WRONLY | O_CREAT, 0600);
+        ASSERT_TRUE(file.IsOpen());
+        ASSERT_EQ(pwrite(file.Fd(), "head", 4, 0), 4);
+        ASSERT_EQ(pwrite(file.Fd(), "middle", 6, Length / 2), 6);
+        ASSERT_EQ(ftruncate(file.Fd(), Length), 0);
+        ASSERT_TRUE(file.Close());
+    }
+    QStringList targets{Path("copy")};
+    QString other;
+    QTemporaryDir otherDir(QStringLiteral("/dev/shm/zx-copy-XXXXXX"));
+    if (OtherFileSystem(m_dir.path(), other) && otherDir.isValid())
+        targets << otherDir.filePath("copy");
+    for (const QString& target : targets) {
+        ASSERT_EQ(CopyRegularFile(source, target), 0) << target.toStdString();
+        const struct stat st = LStat(target);
+        EXPECT_EQ(st.st_size, Length);
+        EXPECT_LT(st.st_blocks * 512, 4 << 20) << "holes stay holes: " << target.toStdString();
+        OsFile copy = OsFile::Open(target, O_RDONLY);
+        char head[4];
+        char middle[6];
+        ASSERT_EQ(pread(copy.Fd(), head, 4, 0), 4);
+        ASSERT_EQ(pread(copy.Fd(), middle, 6, Length / 2), 6);
+        EXPECT_EQ(QByteArray(head, 4), "head");
+        EXPECT_EQ(QByteArray(middle, 6), "middle");
+    }
+    EXPECT_EQ(CopyRegularFile(Path("missing"), Path("x")), ENOENT);
+    MakeDir(Path("folder"));
+    EXPECT_EQ(CopyRegularFile(Path("folder"), Path("x")), EINVAL);
+    EXPECT_FALSE(Exists(Path("x")));
+}
+
 TEST_F(FilePrimitives, MoveWithDateOfAMissingSourceMovesNothing)
 {
     int32_t code = 0;
