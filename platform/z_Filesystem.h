@@ -62,6 +62,8 @@ int64_t xSetFilePointerPos(int fd, int64_t position, int32_t moveMethod);
 int32_t xGetHardlinkCount(const QString& path, QString& errorText, QString* identity = nullptr);
 // The same from a listed entry, without another system call.
 int32_t xGetHardlinkCount(const FindData& data, QString* identity = nullptr);
+// The identity text of an inode number: "low-high", its 32-bit halves as signed decimals.
+QString HardlinkIdentity(uint64_t inode);
 
 // ---- Folders ------------------------------------------------------------------------------------
 

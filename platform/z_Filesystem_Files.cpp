@@ -288,12 +288,16 @@ int32_t xGetHardlinkCount(const QString& path, QString& errorText, QString* iden
         path);
 }
 
+QString HardlinkIdentity(uint64_t inode)
+{
+    return QString::number(static_cast<int32_t>(inode & 0xFFFFFFFFu)) + u'-' +
+           QString::number(static_cast<int32_t>(inode >> 32));
+}
+
 int32_t xGetHardlinkCount(const FindData& data, QString* identity)
 {
-    if (identity) {
-        *identity = QString::number(static_cast<int32_t>(data.Ino & 0xFFFFFFFFu)) + u'-' +
-                    QString::number(static_cast<int32_t>(data.Ino >> 32));
-    }
+    if (identity)
+        *identity = HardlinkIdentity(data.Ino);
     // A folder's link count counts its subfolders, not its names.
     if (data.IsDirectory() || data.Nlink <= 1)
         return 0;

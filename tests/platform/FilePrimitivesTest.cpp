@@ -203,9 +203,9 @@ TEST_F(FilePrimitives, HardLinkCountsAndIdentity)
     EXPECT_EQ(id1, id2);
     EXPECT_EQ(id1, id3);
     EXPECT_NE(id1, identity);
-    const ino_t ino = LStat(Path("n1")).st_ino;
-    EXPECT_EQ(id1, QString::number(static_cast<int32_t>(ino & 0xFFFFFFFFu)) + "-" +
-                       QString::number(static_cast<int32_t>(static_cast<uint64_t>(ino) >> 32)));
+    EXPECT_EQ(id1, HardlinkIdentity(LStat(Path("n1")).st_ino));
+    EXPECT_EQ(HardlinkIdentity(0x00000005FFFFFFFEull), "-2-5");
+    EXPECT_EQ(HardlinkIdentity(0x8000000000000007ull), "7--2147483648");
     EXPECT_TRUE(text.isEmpty());
 
     MakeDir(Path("dir"));
