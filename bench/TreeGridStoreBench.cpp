@@ -57,15 +57,12 @@ int main(int argc, char** argv)
     store.setCell(root, anz, 0);
     store.setCell(root, size, 0);
     store.setExpanded(root, true);
-    std::vector<RowId> groupRows;
-    groupRows.reserve(groups);
     int64_t fileRows = 0;
     const int64_t baseTime = 1700000000000;
     for (int g = 0; g < groups; ++g) {
         const int files = std::uniform_int_distribution<int>(2, 5)(rng);
         const int64_t bytes = std::uniform_int_distribution<int64_t>(1, 50'000'000)(rng);
         const RowId group = store.addRow(root, QStringLiteral("Urlaubsbild %1").arg(g));
-        groupRows.push_back(group);
         store.setBackColor(group, 0xF9F9EB);
         store.setCell(group, anz, files);
         store.setCell(group, size, bytes * files);
@@ -86,7 +83,7 @@ int main(int argc, char** argv)
     report("fill", timer);
 
     store.setRedraw(false);
-    for (const RowId group : groupRows) {
+    for (RowId group = store.firstChild(root); group != NoRow; group = store.nextSibling(group)) {
         for (RowId file = store.firstChild(group); file != NoRow; file = store.nextSibling(file)) {
             store.setCheck(file, 1);
             store.setBackColor(file, 0xC0FFC0);

@@ -11,7 +11,10 @@ uint64_t hashText(QStringView text)
     uint64_t hash = 14695981039346656037ull;
     for (const QChar c : text)
         hash = (hash ^ c.unicode()) * 1099511628211ull;
-    return hash ^ (hash >> 29);
+    // Finalising mix, so that texts differing only near their end spread over the table.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    return hash ^ (hash >> 33);
 }
 
 bool fitsLatin1(QStringView text)
@@ -35,11 +38,13 @@ void StringPool::clear()
     m_blockSizes.clear();
     m_used = 0;
     m_entries.clear();
+    m_tags.clear();
     m_slots.assign(64, 0);
     m_entries.push_back(Entry{0, 0});
     m_blocks.push_back(std::make_unique<char[]>(BlockBytes));
     m_blockSizes.push_back(BlockBytes);
     const uint64_t hash = hashText(QStringView());
+    m_tags.push_back(static_cast<uint8_t>(hash >> 56));
     m_slots[hash & (m_slots.size() - 1)] = 1;
 }
 
@@ -72,10 +77,12 @@ char* StringPool::reserve(size_t bytes, size_t alignment, uint32_t& place)
 StringPool::Id StringPool::intern(QStringView text)
 {
     const size_t mask = m_slots.size() - 1;
-    size_t slot = hashText(text) & mask;
+    const uint64_t hash = hashText(text);
+    const auto tag = static_cast<uint8_t>(hash >> 56);
+    size_t slot = hash & mask;
     while (m_slots[slot] != 0) {
         const Id id = m_slots[slot] - 1;
-        if (equals(m_entries[id], text))
+        if (m_tags[id] == tag && equals(m_entries[id], text))
             return id;
         slot = (slot + 1) & mask;
     }
@@ -94,6 +101,7 @@ StringPool::Id StringPool::intern(QStringView text)
     }
     const Id id = static_cast<Id>(m_entries.size());
     m_entries.push_back(entry);
+    m_tags.push_back(tag);
     m_slots[slot] = id + 1;
     if (m_entries.size() * 4 > m_slots.size() * 3)
         grow();
@@ -149,7 +157,7 @@ qsizetype StringPool::length(Id id) const
 
 size_t StringPool::bytesReserved() const
 {
-    size_t bytes = m_entries.bytesReserved() + m_slots.capacity() * sizeof(Id);
+    size_t bytes = m_entries.bytesReserved() + m_tags.bytesReserved() + m_slots.capacity() * sizeof(Id);
     for (const size_t size : m_blockSizes)
         bytes += size;
     return bytes;

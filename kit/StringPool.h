@@ -2,6 +2,7 @@
 
 #include "kit/ChunkedVector.h"
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
@@ -22,6 +23,15 @@ public:
     // The text as a view; texts kept as Latin-1 are widened into scratch, which the view then uses.
     QStringView view(Id id, QString& scratch) const;
     qsizetype length(Id id) const;
+    // Calls f with the text as a QLatin1StringView or a QStringView, without copying it.
+    template <class F>
+    decltype(auto) visit(Id id, F&& f) const
+    {
+        const Entry& e = entry(id);
+        if (e.wide())
+            return f(QStringView(reinterpret_cast<const char16_t*>(data(e)), e.length()));
+        return f(QLatin1StringView(data(e), e.length()));
+    }
     size_t size() const { return m_entries.size(); }
     // The id of the empty text, which every pool holds.
     Id emptyId() const { return 0; }
@@ -52,6 +62,8 @@ private:
     size_t m_used = 0;  // bytes used in the last block
     const Entry& entry(Id id) const;
 
-    ChunkedVector<Entry, 16> m_entries;
+    ChunkedVector<Entry, 14> m_entries;
+    // A byte of each text's hash, so a probe rarely compares characters.
+    ChunkedVector<uint8_t, 16> m_tags;
     std::vector<Id> m_slots;  // open addressing: id + 1, 0 free
 };

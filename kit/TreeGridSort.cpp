@@ -1,43 +1,60 @@
 #include "kit/TreeGridStore.h"
 
+#include <QAnyStringView>
 #include <algorithm>
 #include <numeric>
 
 namespace {
 
-bool isDigit(QChar c)
+bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
+char32_t folded(char16_t c)
+{
+    if (c < 0x80)
+        return (c >= u'A' && c <= u'Z') ? c + 32 : c;
+    return QChar(c).toCaseFolded().unicode();
+}
+
+char16_t unit(QStringView text, qsizetype i)
+{
+    return text[i].unicode();
+}
+
+char16_t unit(QLatin1StringView text, qsizetype i)
+{
+    return static_cast<uchar>(text.data()[i]);
+}
+
 // Case-blind order in which digit runs compare by their value: "file2" before "file10".
-int naturalCompare(QStringView left, QStringView right)
+template <class Left, class Right>
+int naturalCompare(Left left, Right right)
 {
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < left.size() && j < right.size()) {
-        if (isDigit(left[i]) && isDigit(right[j])) {
-            while (i < left.size() && left[i] == u'0')
+        if (isDigit(unit(left, i)) && isDigit(unit(right, j))) {
+            while (i < left.size() && unit(left, i) == u'0')
                 ++i;
-            while (j < right.size() && right[j] == u'0')
+            while (j < right.size() && unit(right, j) == u'0')
                 ++j;
             qsizetype endLeft = i;
             qsizetype endRight = j;
-            while (endLeft < left.size() && isDigit(left[endLeft]))
+            while (endLeft < left.size() && isDigit(unit(left, endLeft)))
                 ++endLeft;
-            while (endRight < right.size() && isDigit(right[endRight]))
+            while (endRight < right.size() && isDigit(unit(right, endRight)))
                 ++endRight;
             if (endLeft - i != endRight - j)
                 return endLeft - i < endRight - j ? -1 : 1;
-            const int digits = left.mid(i, endLeft - i).compare(right.mid(j, endRight - j));
-            if (digits != 0)
-                return digits;
-            i = endLeft;
-            j = endRight;
+            for (; i < endLeft; ++i, ++j)
+                if (unit(left, i) != unit(right, j))
+                    return unit(left, i) < unit(right, j) ? -1 : 1;
             continue;
         }
-        const char32_t a = left[i].toCaseFolded().unicode();
-        const char32_t b = right[j].toCaseFolded().unicode();
+        const char32_t a = folded(unit(left, i));
+        const char32_t b = folded(unit(right, j));
         if (a != b)
             return a < b ? -1 : 1;
         ++i;
@@ -50,38 +67,41 @@ int naturalCompare(QStringView left, QStringView right)
 
 }  // namespace
 
-TreeGridStore::SortValue TreeGridStore::sortValue(RowId id, const SortKey& key)
+TreeGridStore::CellView TreeGridStore::sortCell(RowId id, const SortKey& key) const
 {
     const Row& row = m_rows[id];
-    CellType type = row.textType;
-    uint32_t lo = row.textLo;
-    uint32_t hi = row.textHi;
-    if (key.key != TextKey) {
-        const int64_t at = findCell(row, key.key);
-        const CellView cell = at < 0 ? CellView{key.key, CellType::Empty, 0} : readCell(static_cast<uint32_t>(at));
-        type = cell.type;
-        lo = static_cast<uint32_t>(cell.bits);
-        hi = static_cast<uint32_t>(cell.bits >> 32);
-    }
-    if (key.kind == SortKind::Numeric)
-        return SortValue{decode(type, lo, hi).toDouble(), 0};
-    if (type == CellType::Text)
-        return SortValue{0, lo};
-    if (type == CellType::Empty)
-        return SortValue{0, m_strings.emptyId()};
-    return SortValue{0, m_strings.intern(decode(type, lo, hi).toText())};
+    if (key.key == TextKey)
+        return CellView{TextKey, row.textType, (uint64_t{row.textHi} << 32) | row.textLo};
+    const int64_t at = findCell(row, key.key);
+    return at < 0 ? CellView{key.key, CellType::Empty, 0} : readCell(static_cast<uint32_t>(at));
 }
 
-int TreeGridStore::compareTexts(uint32_t left, uint32_t right, SortKind kind, QString& scratchLeft,
-                                QString& scratchRight) const
+double TreeGridStore::sortNumber(RowId id, const SortKey& key) const
+{
+    return decode(sortCell(id, key)).toDouble();
+}
+
+uint32_t TreeGridStore::sortText(RowId id, const SortKey& key)
+{
+    const CellView cell = sortCell(id, key);
+    if (cell.type == CellType::Text)
+        return static_cast<uint32_t>(cell.bits);
+    if (cell.type == CellType::Empty)
+        return m_strings.emptyId();
+    return m_strings.intern(decode(cell).toText());
+}
+
+int TreeGridStore::compareTexts(uint32_t left, uint32_t right, SortKind kind) const
 {
     if (left == right)
         return 0;
-    const QStringView a = m_strings.view(left, scratchLeft);
-    const QStringView b = m_strings.view(right, scratchRight);
-    if (kind == SortKind::NaturalText)
-        return naturalCompare(a, b);
-    return a.compare(b, Qt::CaseInsensitive);
+    return m_strings.visit(left, [&](auto a) {
+        return m_strings.visit(right, [&](auto b) {
+            if (kind == SortKind::NaturalText)
+                return naturalCompare(a, b);
+            return QAnyStringView::compare(a, b, Qt::CaseInsensitive);
+        });
+    });
 }
 
 void TreeGridStore::sortChildren(RowId parent, const SortDefinition& definition)
@@ -94,24 +114,31 @@ void TreeGridStore::sortChildren(RowId parent, const SortDefinition& definition)
     compactList(*list);
     const size_t count = list->ids.size();
     if (count > 1) {
-        std::vector<std::vector<SortValue>> values(definition.size(), std::vector<SortValue>(count));
-        for (size_t k = 0; k < definition.size(); ++k)
-            for (size_t i = 0; i < count; ++i)
-                values[k][i] = sortValue(list->ids[i], definition[k]);
+        std::vector<std::vector<double>> numbers(definition.size());
+        std::vector<std::vector<uint32_t>> texts(definition.size());
+        for (size_t k = 0; k < definition.size(); ++k) {
+            if (definition[k].kind == SortKind::Numeric) {
+                numbers[k].resize(count);
+                for (size_t i = 0; i < count; ++i)
+                    numbers[k][i] = sortNumber(list->ids[i], definition[k]);
+            } else {
+                texts[k].resize(count);
+                for (size_t i = 0; i < count; ++i)
+                    texts[k][i] = sortText(list->ids[i], definition[k]);
+            }
+        }
         std::vector<uint32_t> order(count);
         std::iota(order.begin(), order.end(), 0u);
-        QString scratchLeft;
-        QString scratchRight;
         std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
             for (size_t k = 0; k < definition.size(); ++k) {
                 const SortKey& key = definition[k];
                 int result = 0;
                 if (key.kind == SortKind::Numeric) {
-                    const double x = values[k][a].number;
-                    const double y = values[k][b].number;
+                    const double x = numbers[k][a];
+                    const double y = numbers[k][b];
                     result = x < y ? -1 : (y < x ? 1 : 0);
                 } else {
-                    result = compareTexts(values[k][a].text, values[k][b].text, key.kind, scratchLeft, scratchRight);
+                    result = compareTexts(texts[k][a], texts[k][b], key.kind);
                 }
                 if (result != 0)
                     return key.descending ? result > 0 : result < 0;
@@ -123,8 +150,9 @@ void TreeGridStore::sortChildren(RowId parent, const SortDefinition& definition)
             sorted[i] = list->ids[order[i]];
             m_rows[sorted[i]].position = static_cast<uint32_t>(i);
         }
-        list->ids.swap(sorted);
-        list->index.reset();
+        for (size_t i = 0; i < count; ++i)
+            list->ids[i] = sorted[i];
+        dropIndex(*list);
     }
     structureReset();
 }

@@ -96,6 +96,7 @@ void TreeGridStore::clear()
     m_lists.clear();
     m_top = ChildList{};
     m_dirtyLists.clear();
+    m_indexes.clear();
     m_shown.clear();
     m_backPalette.assign(1, 0);
     m_backIndex.clear();
@@ -137,9 +138,10 @@ RowId TreeGridStore::addRow(RowId parent, const CellValue& text)
     encode(text, row.textType, row.textLo, row.textHi);
     list.ids.push_back(id);
     m_rows.push_back(row);
-    if (list.index)
-        for (Fenwick& tree : list.index->trees)
-            tree.append(0);
+    if (ListIndex* index = indexOf(list))
+        for (int tree = All; tree <= High; ++tree)
+            if (index->built[tree])
+                index->trees[tree].append(0);
     applyDelta(id, Delta{1, 1, 1, 0});
     if (m_redraw && m_listener)
         m_listener->rowAdded(id);
@@ -155,6 +157,7 @@ void TreeGridStore::markDead(RowId id)
         for (const RowId child : m_lists[row.list].ids)
             if (!(m_rows[child].flags & Dead))
                 markDead(child);
+        dropIndex(m_lists[row.list]);
         m_lists[row.list] = ChildList{};
     }
     if (m_current == id)
@@ -272,10 +275,9 @@ void TreeGridStore::compactList(ChildList& list)
         m_rows[id].position = static_cast<uint32_t>(kept);
         list.ids[kept++] = id;
     }
-    list.ids.resize(kept);
-    list.ids.shrink_to_fit();
+    list.ids.truncate(static_cast<uint32_t>(kept));
     list.dead = 0;
-    list.index.reset();
+    dropIndex(list);
 }
 
 void TreeGridStore::compactLists()
@@ -322,32 +324,48 @@ bool TreeGridStore::uniform(const ChildList& list, Tree tree) const
     return false;
 }
 
-void TreeGridStore::ensureIndex(const ChildList& list) const
+TreeGridStore::ListIndex* TreeGridStore::indexOf(const ChildList& list) const
 {
-    if (list.index)
-        return;
-    auto index = std::make_unique<ListIndex>();
-    std::vector<uint32_t> weights(list.ids.size());
-    for (int tree = All; tree <= High; ++tree) {
-        for (size_t i = 0; i < list.ids.size(); ++i)
-            weights[i] = weight(list.ids[i], static_cast<Tree>(tree));
-        index->trees[tree].assign(weights);
+    if (!list.indexed)
+        return nullptr;
+    return m_indexes.at(&list).get();
+}
+
+void TreeGridStore::dropIndex(ChildList& list)
+{
+    if (list.indexed)
+        m_indexes.erase(&list);
+    list.indexed = false;
+}
+
+const Fenwick& TreeGridStore::ensureIndex(const ChildList& list, Tree tree) const
+{
+    if (!list.indexed) {
+        m_indexes[&list] = std::make_unique<ListIndex>();
+        list.indexed = true;
     }
-    list.index = std::move(index);
+    ListIndex& index = *m_indexes.at(&list);
+    if (!index.built[tree]) {
+        std::vector<uint32_t> weights(list.ids.size());
+        for (size_t i = 0; i < list.ids.size(); ++i)
+            weights[i] = weight(list.ids[i], tree);
+        index.trees[tree].assign(weights);
+        index.built[tree] = true;
+    }
+    return index.trees[tree];
 }
 
 uint64_t TreeGridStore::prefix(const ChildList& list, uint32_t position, Tree tree) const
 {
     if (uniform(list, tree))
         return position;
-    if (list.ids.size() <= SmallList && !list.index) {
+    if (list.ids.size() <= SmallList) {
         uint64_t sum = 0;
         for (uint32_t i = 0; i < position; ++i)
             sum += weight(list.ids[i], tree);
         return sum;
     }
-    ensureIndex(list);
-    return list.index->trees[tree].prefix(position);
+    return ensureIndex(list, tree).prefix(position);
 }
 
 uint32_t TreeGridStore::locate(const ChildList& list, uint64_t unit, Tree tree, uint64_t& before) const
@@ -356,7 +374,7 @@ uint32_t TreeGridStore::locate(const ChildList& list, uint64_t unit, Tree tree, 
         before = unit;
         return static_cast<uint32_t>(unit);
     }
-    if (list.ids.size() <= SmallList && !list.index) {
+    if (list.ids.size() <= SmallList) {
         uint64_t sum = 0;
         for (uint32_t i = 0; i < list.ids.size(); ++i) {
             const uint32_t w = weight(list.ids[i], tree);
@@ -368,9 +386,9 @@ uint32_t TreeGridStore::locate(const ChildList& list, uint64_t unit, Tree tree, 
         }
         throw std::logic_error("TreeGridStore: numbering out of step");
     }
-    ensureIndex(list);
-    const auto position = static_cast<uint32_t>(list.index->trees[tree].find(unit));
-    before = list.index->trees[tree].prefix(position);
+    const Fenwick& index = ensureIndex(list, tree);
+    const auto position = static_cast<uint32_t>(index.find(unit));
+    before = index.prefix(position);
     return position;
 }
 
@@ -379,12 +397,13 @@ void TreeGridStore::applyDelta(RowId id, Delta delta)
     for (RowId row = id;;) {
         ChildList& list = containing(row);
         const uint32_t position = m_rows[row].position;
+        ListIndex* index = indexOf(list);
         for (int tree = All; tree <= High; ++tree) {
             if (delta[tree] == 0)
                 continue;
             list.subtree[tree] = static_cast<uint32_t>(static_cast<int64_t>(list.subtree[tree]) + delta[tree]);
-            if (list.index)
-                list.index->trees[tree].add(position, delta[tree]);
+            if (index && index->built[tree])
+                index->trees[tree].add(position, delta[tree]);
         }
         const RowId parent = m_rows[row].parent;
         if (parent == NoRow)
@@ -556,14 +575,14 @@ void TreeGridStore::setAllHighlighted(bool highlight)
         const Row& row = m_rows[id];
         if (row.list != NoList) {
             ChildList& list = m_lists[row.list];
-            list.index.reset();
+            dropIndex(list);
             uint32_t sum = 0;
             for (const RowId child : list.ids)
                 sum += weight(child, High);
             list.subtree[High] = sum;
         }
     }
-    m_top.index.reset();
+    dropIndex(m_top);
     uint32_t sum = 0;
     for (const RowId child : m_top.ids)
         sum += weight(child, High);
@@ -1046,10 +1065,11 @@ int64_t TreeGridStore::find(int64_t from, int64_t to, QStringView text, FindMode
 size_t TreeGridStore::bytesReserved() const
 {
     size_t bytes = m_rows.bytesReserved() + m_cellWords.bytesReserved() + m_strings.bytesReserved();
-    auto listBytes = [](const ChildList& list) {
+    auto listBytes = [this](const ChildList& list) {
         size_t size = sizeof(ChildList) + list.ids.capacity() * sizeof(RowId);
-        if (list.index)
-            size += sizeof(ListIndex) + 4 * (list.ids.size() + 1) * sizeof(uint32_t);
+        if (const ListIndex* index = indexOf(list))
+            for (const Fenwick& tree : index->trees)
+                size += sizeof(Fenwick) + (tree.size() + 1) * sizeof(uint32_t);
         return size;
     };
     bytes += listBytes(m_top);

@@ -4,6 +4,7 @@
 #include "kit/CellValue.h"
 #include "kit/ChunkedVector.h"
 #include "kit/Fenwick.h"
+#include "kit/RowIdList.h"
 #include "kit/StringPool.h"
 
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QDataStream;
@@ -256,15 +258,18 @@ private:
     static uint32_t cellWords(uint32_t header) { return 2 + ((header >> 20) & 1); }
     CellView readCell(uint32_t at) const;
 
+    // Built per tree on first use, then kept up to date until the list is reordered or compacted.
     struct ListIndex {
         std::array<Fenwick, 4> trees;
+        std::array<bool, 4> built{false, false, false, false};
     };
+    // 40 bytes per row with children; the few indexed lists keep their index beside them.
     struct ChildList {
-        std::vector<RowId> ids;
+        RowIdList ids;
         uint32_t dead = 0;
         // Sums of the children's weights per tree; subtree[Live] counts the live children.
         std::array<uint32_t, 4> subtree{0, 0, 0, 0};
-        mutable std::unique_ptr<ListIndex> index;
+        mutable bool indexed = false;
     };
     using Delta = std::array<int64_t, 4>;
 
@@ -277,7 +282,9 @@ private:
 
     uint32_t weight(RowId row, Tree tree) const;
     bool uniform(const ChildList& list, Tree tree) const;
-    void ensureIndex(const ChildList& list) const;
+    const Fenwick& ensureIndex(const ChildList& list, Tree tree) const;
+    ListIndex* indexOf(const ChildList& list) const;
+    void dropIndex(ChildList& list);
     uint64_t prefix(const ChildList& list, uint32_t position, Tree tree) const;
     uint32_t locate(const ChildList& list, uint64_t unit, Tree tree, uint64_t& before) const;
     void applyDelta(RowId row, Delta delta);
@@ -306,13 +313,11 @@ private:
     void structureReset();
 
     // Sort support (TreeGridSort.cpp)
-    struct SortValue {
-        double number;
-        uint32_t text;
-    };
-    SortValue sortValue(RowId row, const SortKey& key);
-    int compareTexts(uint32_t left, uint32_t right, SortKind kind, QString& scratchLeft,
-                     QString& scratchRight) const;
+    // Numeric keys sort by number, text keys by pooled text id.
+    double sortNumber(RowId row, const SortKey& key) const;
+    uint32_t sortText(RowId row, const SortKey& key);
+    CellView sortCell(RowId row, const SortKey& key) const;
+    int compareTexts(uint32_t left, uint32_t right, SortKind kind) const;
 
     ChunkedVector<Row> m_rows;
     ChunkedVector<uint32_t, 16> m_cellWords;
@@ -321,6 +326,7 @@ private:
     std::deque<ChildList> m_lists;
     ChildList m_top;
     std::vector<ChildList*> m_dirtyLists;
+    mutable std::unordered_map<const ChildList*, std::unique_ptr<ListIndex>> m_indexes;
     std::vector<std::vector<uint32_t>> m_shown;  // per column: text id + 1 per row, 0 none
 
     std::vector<QString> m_keyNames;
