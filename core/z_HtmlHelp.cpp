@@ -1,12 +1,12 @@
 #include "core/z_HtmlHelp.h"
 
 #include "core/HelpWindow.h"
+#include "core/MsgBox.h"
 #include "core/ProcessState.h"
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 
 #include <QFileInfo>
-#include <QMessageBox>
 
 namespace z_HtmlHelp {
 
@@ -40,8 +40,8 @@ bool CHMisMissing()
         const QString& helpPath = Process().HelpFilePath;
         if (QFileInfo(helpPath).isDir())
             return false;
-        QMessageBox::warning(nullptr, Process().AppTitle,
-                             z_Translate::TL(1124, "Die Hilfedatei '%1' konnte nicht gefunden werden!", helpPath));
+        MsgBox::Show(z_Translate::TL(1124, "Die Hilfedatei '%1' konnte nicht gefunden werden!", helpPath),
+                     MsgBox::Exclamation);
         return true;
     });
 }

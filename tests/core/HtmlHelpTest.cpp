@@ -1,15 +1,13 @@
 #include "core/HelpWindow.h"
+#include "core/MsgBox.h"
 #include "core/ProcessState.h"
 #include "core/z_HtmlHelp.h"
 #include "core/z_Internet.h"
 #include "core/z_Translate.h"
 
-#include <QApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextBrowser>
-#include <QTimer>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -18,20 +16,17 @@ namespace {
 
 const QString RepoRoot = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
 
-// Runs the action and answers every message box it shows, handing back their texts.
+// Runs the action and answers every message box it shows, handing back their prompts and styles.
 QStringList AnswerMessageBoxes(const std::function<void()>& action)
 {
-    QStringList texts;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            texts << box->windowTitle() + u'|' + box->text();
-            box->done(QMessageBox::Ok);
-        }
+    QStringList boxes;
+    MsgBox::SetPresenter([&](const MsgBox::Request& request) {
+        boxes << QString::number(request.Style) + u'|' + request.Prompt;
+        return int32_t{MsgBox::Ok};
     });
-    timer.start(10);
     action();
-    return texts;
+    MsgBox::SetPresenter({});
+    return boxes;
 }
 
 class HtmlHelpTest : public testing::Test {
@@ -82,7 +77,8 @@ TEST_F(HtmlHelpTest, MissingHelpFolderIsNamedInTheInterfaceLanguage)
 
     const QStringList messages = AnswerMessageBoxes([] { z_HtmlHelp::ZeigeHelpTopic(QStringLiteral("index.htm")); });
 
-    EXPECT_EQ(messages, QStringList{"Zorvex|The help file '" + Process().HelpFilePath + "' could not be found!"});
+    EXPECT_EQ(messages, QStringList{QString::number(MsgBox::Exclamation) + "|The help file '" + Process().HelpFilePath +
+                                    "' could not be found!"});
     EXPECT_EQ(HelpWindow::Current(), nullptr);
     EXPECT_FALSE(z_HtmlHelp::IE3isMissing());
 }

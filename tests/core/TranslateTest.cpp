@@ -115,8 +115,7 @@ TEST_F(TranslateTest, GermanNeverAsksTheLanguageFile)
     Process().LanguageId = z_Translate::LangEnglish;
     modMain::StoreSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QStringLiteral("9"));
     z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
-    if (Process().LanguageId != z_Translate::LangEnglish)
-        GTEST_SKIP() << "the settings file does not keep values yet";
+    ASSERT_EQ(Process().LanguageId, z_Translate::LangEnglish);
     EXPECT_EQ(TL(3767, "Suche starten"), "Start search");
     Process().LanguageId = z_Translate::LangGerman;
     EXPECT_EQ(TL(3767, "Suche starten %1", 1), "Suche starten 1");
@@ -124,10 +123,6 @@ TEST_F(TranslateTest, GermanNeverAsksTheLanguageFile)
 
 TEST_F(TranslateTest, LanguageChoiceFollowsSettingAndFiles)
 {
-    modMain::StoreSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QStringLiteral("29"));
-    if (modMain::GetSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QStringLiteral("")) != "29")
-        GTEST_SKIP() << "the settings file does not keep values yet";
-
     const int16_t systemId = [] {
         switch (QLocale::system().language()) {
         case QLocale::German: return 7;
@@ -188,8 +183,6 @@ TEST_F(TranslateTest, LanguageChoiceFollowsSettingAndFiles)
 TEST_F(TranslateTest, UnreadableLanguageSettingKeepsGermanAndReports)
 {
     modMain::StoreSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QStringLiteral("Englisch"));
-    if (modMain::GetSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QString()) != "Englisch")
-        GTEST_SKIP() << "the settings file does not keep values yet";
     WriteFile(Path(QStringLiteral("lang/eng.lng")), "3767,\"Suche starten\",\"Start search\"\n");
 
     z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), true, {"zorvex", "-TLMODUS"});
@@ -255,8 +248,7 @@ TEST_F(TranslateTest, QtStandardTextsFollowTheLanguage)
         GTEST_SKIP() << "no Qt catalogue installed";
     modMain::StoreSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QStringLiteral("7"));
     z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
-    if (Process().LanguageId != z_Translate::LangGerman)
-        GTEST_SKIP() << "the settings file does not keep values yet";
+    ASSERT_EQ(Process().LanguageId, z_Translate::LangGerman);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
     z_Translate::Exit_Sprache();
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
