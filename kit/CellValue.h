@@ -27,7 +27,6 @@ public:
 
     CellType type() const { return m_type; }
     bool isEmpty() const { return m_type == CellType::Empty; }
-    bool isNumeric() const { return m_type == CellType::Int || m_type == CellType::Double; }
 
     // Numbers as they are, a date as milliseconds since the epoch, a text by its number form
     // ("12" → 12, anything else 0); a fraction rounds half to even, as the system's conversions do.

@@ -150,11 +150,6 @@ QStringView StringPool::view(Id id, QString& scratch) const
     return QStringView(scratch);
 }
 
-qsizetype StringPool::length(Id id) const
-{
-    return entry(id).length();
-}
-
 size_t StringPool::bytesReserved() const
 {
     size_t bytes = m_entries.bytesReserved() + m_tags.bytesReserved() + m_slots.capacity() * sizeof(Id);

@@ -22,7 +22,6 @@ public:
     QString text(Id id) const;
     // The text as a view; texts kept as Latin-1 are widened into scratch, which the view then uses.
     QStringView view(Id id, QString& scratch) const;
-    qsizetype length(Id id) const;
     // Calls f with the text as a QLatin1StringView or a QStringView, without copying it.
     template <class F>
     decltype(auto) visit(Id id, F&& f) const

@@ -304,6 +304,7 @@ void ResultRows::Report_ChangeFileSize(int32_t unit)
         sizeColumn.key = unit == SizeBytes ? m_keys.size : m_keys.T5;
         if (unit == SizeBytes)
             m_grid.clearShownTexts(SizeColumn);
+        m_grid.setDefaultNumbering();
         if (GroupMode == 3 || unit != SizeBytes)
             writeSizeTexts(unit);
 

@@ -129,6 +129,7 @@ TEST_F(TreeGridCells, RemovedRowsKeepTheirIdentityButLeaveNumberingCurrentAndHig
     EXPECT_EQ(store.rowCount(), 1);
     const RowId next = store.addRow(root);
     EXPECT_GT(next, second);
+    EXPECT_EQ(store.lastAdded(), next);
 }
 
 }  // namespace
