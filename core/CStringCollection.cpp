@@ -5,6 +5,7 @@
 #include <QCollator>
 #include <QHash>
 #include <algorithm>
+#include <optional>
 
 QString CollectionIndex::Text() const
 {
@@ -138,11 +139,14 @@ void CStringCollection::CloseSlot(int32_t position)
 
 int32_t CStringCollection::SortedPosition(const QString& itemText, int32_t compareMethod) const
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::optional<QCollator> collator;
+    if (compareMethod != 0) {
+        collator.emplace();
+        collator->setCaseSensitivity(Qt::CaseInsensitive);
+    }
     const auto compare = [&](int32_t position) {
         const QString& other = m_entries[m_order[position]].ItemText;
-        return compareMethod == 0 ? itemText.compare(other) : collator.compare(itemText, other);
+        return collator ? collator->compare(itemText, other) : itemText.compare(other);
     };
     const int32_t h = m_count;
     if (compare(1) < 0)
