@@ -69,7 +69,9 @@ public:
 
     void ChangeValues(const CollectionIndex& Key, const QString& Item, int32_t Tag);
 
-    // The new entry's node number (greater than 0), or 0 when nothing was added.
+    // The new entry's node number (greater than 0), or 0 when nothing was added. A taken key fills
+    // `duplicate` and throws error 8 when options.RaiseError is set; an anchor that names no entry
+    // throws error 2 likewise. The RaiseError property plays no part here.
     int32_t Add(const QString& ItemText, const QString& Key = QString(), int32_t Tag = 0,
                 const AddOptions& options = {}, DuplicateEntry* duplicate = nullptr);
     // The position the removed entry had, 0 when no entry matched.
@@ -84,6 +86,7 @@ public:
     int32_t Tag(const CollectionIndex& vKey, bool DontShowError) const;
     void SetTag(const CollectionIndex& vKey, bool DontShowError, int32_t newTag);
     QString Key(int32_t Index) const;
+    // Gives the entry a new key and places it again in the tree; an empty key makes it keyless.
     void SetKey(int32_t Index, const QString& vNewKey);
 
     int32_t Count() const { return m_count; }
