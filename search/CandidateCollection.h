@@ -12,10 +12,12 @@
 // Texts of many candidates in one buffer, so storing a candidate costs no allocation of its own.
 class TextPool {
 public:
+    // 40 bits of offset and 24 of length: a terabyte of text, names and paths far below 16 MiB.
     struct Ref {
-        uint64_t Offset = 0;
-        uint32_t Length = 0;
+        uint64_t Offset : 40 = 0;
+        uint64_t Length : 24 = 0;
     };
+    // Throws ZxError 6 (overflow) past those limits.
     Ref Add(std::string_view text);
     std::string_view View(Ref ref) const { return std::string_view(m_text).substr(ref.Offset, ref.Length); }
     void Clear();
@@ -52,7 +54,6 @@ struct Candidate {
     TextPool::Ref InnerFolder;   // member: its folder inside the archive
     TextPool::Ref TempPath;      // member: its extracted copy
     uint32_t Folder = 0;         // folder, or the archive's path for a member
-    uint32_t BaseLength = 0;     // the name without "." and extension
     int64_t ComparedSize = 0;
     int64_t RealSize = 0;
     LocalDateTime Modified = 0;
@@ -76,7 +77,9 @@ struct Candidate {
 };
 
 // The run's candidates: for every group key the chain of its content variants, in variant order.
-// Keys are the grouping's encoded keys (compared as bytes, already lower-cased).
+// Keys are the grouping's encoded keys (compared as bytes, already lower-cased). The key table is
+// flat (open addressing, the hash kept in the slot), so a look-up touches one slot in the common
+// case, and key bytes live in the text pool.
 class CandidateCollection {
 public:
     static constexpr uint32_t None = UINT32_MAX;
@@ -87,9 +90,11 @@ public:
         uint32_t Variants = 0;
     };
 
-    // The chain of a key, or nullptr when the key is new.
+    // Room for this many files without growing; a hint, the collection grows past it.
+    void Reserve(size_t files);
+    // The chain of a key, or nullptr when the key is new. Valid until the next AddKey.
     Chain* Find(std::string_view key);
-    // Starts the chain of a new key with its first head.
+    // Starts the chain of a new key (not in the collection) with its first head.
     void AddKey(std::string_view key, const Candidate& head);
     // Appends a head as the chain's next variant.
     void AddVariant(Chain& chain, const Candidate& head);
@@ -97,7 +102,7 @@ public:
     Candidate& operator[](uint32_t index) { return m_heads[index]; }
     const Candidate& operator[](uint32_t index) const { return m_heads[index]; }
     size_t Count() const { return m_heads.size(); }
-    size_t KeyCount() const { return m_chains.size(); }
+    size_t KeyCount() const { return m_keyCount; }
 
     TextPool& Texts() { return m_texts; }
     const TextPool& Texts() const { return m_texts; }
@@ -107,11 +112,19 @@ public:
     void Clear();
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view key) const;
+    struct Slot {
+        uint64_t Hash = 0;
+        TextPool::Ref Key;
+        Chain Entry;  // Entry.First == None: the slot is free
     };
-    std::unordered_map<std::string, Chain, Hash, std::equal_to<>> m_chains;
+    static uint64_t HashOf(std::string_view key);
+    size_t SlotOf(std::string_view key, uint64_t hash) const;  // the key's slot, or the free slot it would take
+    void Grow(size_t slotCount);
+
+    std::vector<Slot> m_slots;  // a power of two in size, at most 7/10 full
+    size_t m_keyCount = 0;
+    uint64_t m_lastHash = 0;        // the last probe of Find
+    size_t m_lastSlot = SIZE_MAX;
     std::vector<Candidate> m_heads;
     TextPool m_texts;
     FolderTable m_folders;

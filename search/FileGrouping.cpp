@@ -346,7 +346,6 @@ Candidate FileGrouping::MakeCandidate(const CandidateFile& file, const Current& 
     TextPool& texts = m_candidates.Texts();
     Candidate head;
     head.Name = texts.Add(file.Name);
-    head.BaseLength = static_cast<uint32_t>(current.parts.base.size());
     head.Folder = m_candidates.Folders().Intern(file.Folder);
     if (file.Kind != ArchiveKind::PlainFile) {
         head.InnerFolder = texts.Add(file.Path);

@@ -43,6 +43,8 @@ public:
     // Per source folder: the file rows contributed and their real size.
     const std::vector<SourceFolderCount>& SourceFolderCounts() const { return m_sourceCounts; }
     const CandidateCollection& Candidates() const { return m_candidates; }
+    // Room for the files the count found, so the walk does not grow the collection step by step.
+    void Reserve(size_t files) { m_candidates.Reserve(files); }
     // The candidates live for the walk only.
     void ReleaseCandidates() { m_candidates.Clear(); }
 

@@ -1,0 +1,441 @@
+#include "search/FolderWalk.h"
+
+#include "core/ProcessState.h"
+#include "core/RunState.h"
+#include "core/Trap.h"
+#include "core/modMain.h"
+#include "core/z_Translate.h"
+#include "platform/FindData.h"
+#include "platform/z_API_Helper_Functions.h"
+#include "platform/z_Filesystem.h"
+#include "search/RunControl.h"
+#include "search/SearchLog.h"
+#include "search/SearchParameters.h"
+#include "search/SearchProgressView.h"
+#include "search/SearchText.h"
+#include "search/modFilter.h"
+
+#include <QFile>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+
+// Folders no walk enters: pseudo file systems whose entries are no files of the user, and reading
+// some of which never ends.
+constexpr const char* PseudoFolders[] = {"/proc", "/sys", "/dev", "/run"};
+
+bool IsDotOrDotDot(const char* name)
+{
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Names are bytes; only a name that is valid UTF-8 can be shown, filtered and compared as text.
+bool IsValidText(const char* name, size_t length)
+{
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80) {
+            const QByteArray back = QString::fromUtf8(name, static_cast<qsizetype>(length)).toUtf8();
+            return back.size() == static_cast<qsizetype>(length) && std::memcmp(back.constData(), name, length) == 0;
+        }
+    }
+    return true;
+}
+
+unsigned char TypeOf(int dirFd, const dirent& entry)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type;
+    struct stat st;
+    if (fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return DT_UNKNOWN;
+    if (S_ISDIR(st.st_mode))
+        return DT_DIR;
+    if (S_ISREG(st.st_mode))
+        return DT_REG;
+    return S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
+}
+
+}  // namespace
+
+// One open folder listing; closed with the object.
+class FolderWalk::Listing {
+public:
+    Listing() = default;
+    ~Listing()
+    {
+        if (m_dir)
+            closedir(m_dir);
+    }
+    Listing(const Listing&) = delete;
+    Listing& operator=(const Listing&) = delete;
+
+    // Takes an open folder descriptor; false (and the descriptor closed) when it is no folder.
+    bool Adopt(int fd, Identity& identity)
+    {
+        struct stat st;
+        if (fd < 0)
+            return false;
+        if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !(m_dir = fdopendir(fd))) {
+            close(fd);
+            return false;
+        }
+        identity = {st.st_dev, st.st_ino};
+        Dev = st.st_dev;
+        return true;
+    }
+    int Fd() const { return dirfd(m_dir); }
+    const dirent* Next()
+    {
+        while (const dirent* entry = readdir(m_dir)) {
+            if (!IsDotOrDotDot(entry->d_name))
+                return entry;
+        }
+        return nullptr;
+    }
+
+    uint64_t Dev = 0;
+
+private:
+    DIR* m_dir = nullptr;
+};
+
+size_t FolderWalk::IdentityHash::operator()(const Identity& id) const
+{
+    return std::hash<uint64_t>()(id.Ino * 0x9E3779B97F4A7C15ULL ^ id.Dev);
+}
+
+FolderWalk::FolderWalk(const SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
+                       RunControl& control, SearchProgressView& view, SearchLog& log)
+    : m_parameters(parameters), m_filters(filters), m_statistics(statistics), m_control(control), m_view(view),
+      m_log(log)
+{
+    QStringList never;
+    for (const char* folder : PseudoFolders)
+        never << QString::fromLatin1(folder);
+    // Extracted members are filed by the archive listers; walking them would report every member
+    // as a duplicate of itself.
+    if (!parameters.ArchiveTempFolder.isEmpty())
+        never << parameters.ArchiveTempFolder;
+    for (const QString& folder : never) {
+        struct stat st;
+        if (stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+            m_neverEntered.insert({st.st_dev, st.st_ino});
+    }
+}
+
+void FolderWalk::BeginPass()
+{
+    m_entered.clear();
+    LastProgressTick = 0;
+}
+
+int64_t FolderWalk::TickNow()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+QString FolderWalk::ElapsedText(int64_t seconds)
+{
+    const int64_t s = std::max<int64_t>(seconds, 0);
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600)
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+bool FolderWalk::MayEnter(const Identity& folder)
+{
+    return !m_neverEntered.contains(folder) && m_entered.insert(folder).second;
+}
+
+bool FolderWalk::PassesFolderFilter(std::string_view name, std::string_view path) const
+{
+    const FilterTable& table = m_filters.FolderFilterTable;
+    if (table.Count() == 0)
+        return true;
+    const bool matches = modFilter::Check_Filter_Ordner(table, m_filters.FolderFilterKeepSubfolders != 0, name, path);
+    return table.Mode == 1 ? matches : !matches;
+}
+
+// The folder rule of the count and the walk. A folder link is followed only with "skip junctions"
+// off; with it on, no other mount is entered either.
+bool FolderWalk::OpenSubfolder(Listing& parent, const char* name, unsigned char type, std::string_view path,
+                               Listing& child)
+{
+    if (CurrentIncludeSubfolders != 1)
+        return false;
+    const bool skipJunctions = m_parameters.SkipJunctions;
+    if (type == DT_LNK) {
+        struct stat target;
+        if (skipJunctions || fstatat(parent.Fd(), name, &target, 0) != 0 || !S_ISDIR(target.st_mode))
+            return false;
+    }
+    if (!PassesFolderFilter(name, path))
+        return false;
+    Identity identity;
+    if (!child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (type == DT_LNK ? 0 : O_NOFOLLOW)), identity))
+        return false;
+    if (skipJunctions && child.Dev != parent.Dev)
+        return false;
+    return MayEnter(identity);
+}
+
+bool FolderWalk::OpenSource(const QString& folder, std::string& path, Listing& listing)
+{
+    path = folder.toStdString();
+    while (!path.empty() && path.back() == '/')
+        path.pop_back();
+    Identity identity;
+    const char* openPath = path.empty() ? "/" : path.c_str();
+    return listing.Adopt(open(openPath, FolderOpenFlags), identity) && MayEnter(identity);
+}
+
+// ---- Counting -----------------------------------------------------------------------------------
+
+void FolderWalk::CountFiles(const QString& folder, int32_t& folderCounter)
+{
+    ZxTrap("CountFiles", "frmDuplikateSuchen", [&] {
+        std::string path;
+        Listing listing;
+        ++folderCounter;
+        if (OpenSource(folder, path, listing))
+            CountFolder(listing, path, folderCounter);
+    }, folderCounter, folder, CurrentIncludeSubfolders, m_parameters.SkipJunctions, m_statistics.FilesTotal);
+}
+
+void FolderWalk::CountFolder(Listing& listing, std::string& path, int32_t& folderCounter)
+{
+    const size_t folderLength = path.size();
+    const int64_t interval = Process().ProgressIntervalMs;
+    while (const dirent* entry = listing.Next()) {
+        const unsigned char type = TypeOf(listing.Fd(), *entry);
+        if (type == DT_DIR || type == DT_LNK) {
+            if (RunState == RunCancel)
+                return;
+            path.append(1, '/').append(entry->d_name);
+            Listing child;
+            if (OpenSubfolder(listing, entry->d_name, type, path, child)) {
+                ++folderCounter;
+                CountFolder(child, path, folderCounter);
+            }
+            path.resize(folderLength);
+        } else if (type == DT_REG) {
+            ++m_statistics.FilesTotal;
+            const int64_t now = TickNow();
+            if (now > LastProgressTick + interval) {
+                ShowCountStatus(path);
+                LastProgressTick = now;
+            }
+            if (RunState == RunCancel)
+                return;
+        }
+    }
+}
+
+void FolderWalk::ShowCountStatus(std::string_view folder)
+{
+    const ProcessState& process = Process();
+    m_view.ShowStatus(process.TextCountingFiles + QString::number(m_statistics.FilesTotal) + process.TextSourceLabel
+                      + QString::number(CurrentSourceFolder) + u'/' + QString::number(SourceFolderCount) + QStringLiteral(" - ")
+                      + SearchText::ToQString(folder) + QStringLiteral("/..."));
+    m_control.RefreshNow();
+}
+
+// ---- Walk ---------------------------------------------------------------------------------------
+
+void FolderWalk::GetFiles(const QString& folder)
+{
+    if (RunState == RunCancel)
+        return;
+    std::string path;
+    Listing listing;
+    const bool opened = ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { return OpenSource(folder, path, listing); },
+                               folder);
+    if (opened)
+        WalkFolder(listing, path);
+}
+
+void FolderWalk::WalkFolder(Listing& listing, std::string& path)
+{
+    const size_t folderLength = path.size();
+    ZxTrap("GetFiles", "frmDuplikateSuchen", [&] {
+        if (RunState == RunCancel)
+            return;
+        ++m_statistics.FoldersChecked;
+        m_view.ShowCurrentFolder(path);
+        while (const dirent* entry = listing.Next()) {
+            const char* name = entry->d_name;
+            const size_t nameLength = std::strlen(name);
+            if (!IsValidText(name, nameLength)) {
+                LogUnreadableName(path, name);
+                continue;
+            }
+            const unsigned char type = TypeOf(listing.Fd(), *entry);
+            path.append(1, '/').append(name, nameLength);
+            if (type == DT_DIR || type == DT_LNK) {
+                Listing child;
+                if (OpenSubfolder(listing, name, type, path, child)) {
+                    WalkFolder(child, path);
+                    path.resize(folderLength);
+                    if (RunState == RunCancel)
+                        return;
+                    m_view.ShowCurrentFolder(path);
+                }
+            } else if (type == DT_REG) {
+                FileEntry(listing, name, path, folderLength);
+                if (RunState == RunCancel)
+                    return;
+            }
+            path.resize(folderLength);
+        }
+    }, SearchText::ToQString(path), m_statistics.FilesChecked, m_statistics.FoldersChecked,
+       m_statistics.FilesTotal);
+    path.resize(folderLength);
+}
+
+// One regular file of the listing; `path` holds its full path, its folder the first folderLength bytes.
+void FolderWalk::FileEntry(Listing& listing, const char* name, std::string& path, size_t folderLength)
+{
+    ++m_statistics.FilesChecked;
+    if (TickNow() > LastProgressTick + Process().ProgressIntervalMs)
+        GetFiles_ShowProgress();
+    else
+        m_control.LetEventsThrough();
+    if (RunState == RunPause)
+        m_control.Pause();
+    if (RunState == RunCancel)
+        return;
+
+    FindData data;
+    data.Name = SearchText::ToQString(name);
+    if (!StatEntry(listing.Fd(), name, listing.Dev, data)) {
+        int32_t error = z_API_Helper_Functions::LastOsError();
+        if (error != ENOENT)
+            m_log.LogError(z_Translate::TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler "
+                                                                "aufgetreten: %2 (%3)"),
+                                           SearchText::ToQString(path),
+                                           z_API_Helper_Functions::GetAPIErrorText(true, error),
+                                           QStringLiteral("GetFiles:1")));
+        return;
+    }
+    // A file that was replaced by a link or a special file since the listing is not filed.
+    if (!data.IsRegularFile())
+        return;
+
+    const std::string_view folder(path.data(), folderLength);
+    const std::string_view fileName(path.data() + folderLength + 1, path.size() - folderLength - 1);
+    const int64_t size = z_Filesystem::xGetFileSizeByWFD_W(data);
+    if (GetFiles_CheckFileFilter(size, fileName, path, static_cast<int32_t>(data.Nlink)))
+        return;
+
+    CandidateFile file;
+    file.Folder = folder;
+    file.Name = fileName;
+    file.Path = path;
+    file.Size = size;
+    file.Modified = z_Filesystem::xGetLastWriteDateByWFD(data, data.Name);
+    file.Created = z_Filesystem::xGetCreationDateByWFD(data, data.Name);
+    file.Attributes = static_cast<int32_t>(data.Attributes);
+    file.Kind = ArchiveKind::PlainFile;
+    file.SourceFolder = CurrentSourceFolder;
+    file.LinkCount = static_cast<int32_t>(data.Nlink);
+    file.Device = data.Dev;
+    file.Inode = data.Ino;
+    file.Uid = data.Uid;
+    const std::string extension = m_receiver ? m_receiver(file) : std::string();
+
+    if (!m_archives)
+        return;
+    const bool zip = m_parameters.ScanZip && extension == "zip";
+    const bool rar = m_parameters.ScanRar && extension == "rar";
+    if (!zip && !rar)
+        return;
+    ++m_statistics.Archives;
+    m_view.ShowArchives(m_statistics.Archives);
+    if (zip)
+        m_archives->GetFiles_ScanZIP(folder, path);
+    else
+        m_archives->GetFiles_ScanRARwide(path);
+}
+
+void FolderWalk::LogUnreadableName(std::string_view folder, const char* name)
+{
+    int32_t error = EILSEQ;
+    m_log.LogError(z_Translate::TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler "
+                                                        "aufgetreten: %2 (%3)"),
+                                   SearchText::ToQString(folder) + u'/' + QString::fromUtf8(name),
+                                   z_API_Helper_Functions::GetAPIErrorText(true, error), QStringLiteral("GetFiles:2")));
+}
+
+void FolderWalk::GetFiles_ShowProgress()
+{
+    ZxTrap("GetFiles_ShowProgress", "frmDuplikateSuchen", [&] {
+        const SearchStatistics& s = m_statistics;
+        // A percentage beyond the bar's range (files that appeared after the count) leaves the bar.
+        const int64_t percent = s.FilesChecked * 100 / (s.FilesTotal + 1);
+        if (percent >= 0 && percent <= 100)
+            m_lastPercent = static_cast<int32_t>(percent);
+        const int64_t duplicatePercent = s.FilesTotal > 0 ? int64_t{s.DuplicateFiles} * 100 / s.FilesTotal : 0;
+        const int64_t elapsed = std::llround((z_API_Helper_Functions::NowAsDouble() - s.StartTime) * 86400.0);
+
+        SearchPanelTexts texts;
+        texts.Percent = m_lastPercent;
+        texts.Prozent = QString::number(m_lastPercent) + QStringLiteral(" %");
+        texts.Vergleiche = QString::number(s.Comparisons);
+        texts.Dauer = ElapsedText(elapsed);
+        texts.Gesamt = QString::number(s.FilesChecked) + QStringLiteral(" \\ ") + QString::number(s.FilesTotal);
+        texts.Dups = QString::number(s.DuplicateFiles) + QStringLiteral(" (") + QString::number(duplicatePercent) + QStringLiteral(" %) (")
+                     + z_API_Helper_Functions::FormatByteSizeAuto(s.DuplicateBytes, true) + u')';
+        texts.Gruppen = QString::number(s.Groups);
+        m_view.ShowPanel(texts);
+        m_control.RefreshNow();
+        LastProgressTick = TickNow();
+    });
+}
+
+bool FolderWalk::GetFiles_CheckFileFilter(int64_t size, std::string_view name, std::string_view path,
+                                          int32_t linkCount)
+{
+    bool leaveOut = false;
+    // Trapped by hand: the arguments become texts only for a report, not for every file.
+    try {
+        if (size == 0 && m_parameters.SkipEmptyFiles)
+            return true;
+        const SizeFilter& limits = m_filters.SizeFilter;
+        if (limits.Enabled) {
+            if (!limits.Enabled2)
+                leaveOut = limits.Relation == 0 ? size < limits.Limit1 : size > limits.Limit1;
+            else if (limits.Relation == 0)
+                leaveOut = size < limits.Limit1 || size > limits.Limit2;
+            else
+                leaveOut = size > limits.Limit1 && size < limits.Limit2;
+        }
+        const FilterTable& files = m_filters.FileFilterTable;
+        if (!leaveOut && files.Count() > 0) {
+            const bool matches = modFilter::Check_Filter_Dateien(files, name, path);
+            leaveOut = files.Mode == 1 ? !matches : matches;
+        }
+        if (!leaveOut && m_filters.IgnoreHardlinks) {
+            if (linkCount < 0) {
+                QString errorText;
+                linkCount = z_Filesystem::xGetHardlinkCount(SearchText::ToQString(path), errorText);
+            }
+            leaveOut = linkCount > 1;
+        }
+    } catch (...) {
+        const ZxError error = ZxError::FromCurrentException();
+        modMain::ReportError(QStringLiteral("GetFiles_CheckFileFilter"), QStringLiteral("frmDuplikateSuchen"),
+                             error.Line, error,
+                             {QVariant::fromValue(size), SearchText::ToQString(name), SearchText::ToQString(path)});
+    }
+    return leaveOut;
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "search/CandidateFile.h"
+#include "search/SearchTypes.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+class RunControl;
+class SearchLog;
+class SearchProgressView;
+struct FilterSet;
+struct SearchParameters;
+
+// Lists the members of ZIP and RAR archives that the walk filed.
+class ArchiveLister {
+public:
+    virtual ~ArchiveLister() = default;
+    virtual void GetFiles_ScanZIP(std::string_view folder, std::string_view archivePath) = 0;
+    virtual void GetFiles_ScanRARwide(std::string_view archivePath) = 0;
+};
+
+// Counts and walks the source folders: folders are listed relative to their descriptors, every entry
+// with one statx. Only regular files are filed; file links never are; FIFOs, sockets and devices are
+// never opened. Every folder is entered at most once per pass (by device and inode), so folder links
+// followed with "skip junctions" off cannot loop and bind mounts are not listed twice; /proc, /sys,
+// /dev, /run and the run's archive folder are never entered.
+class FolderWalk {
+public:
+    // Files one file and returns its extension in lower case (GetFiles_CheckFile).
+    using FileReceiver = std::function<std::string(const CandidateFile&)>;
+
+    FolderWalk(const SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
+               RunControl& control, SearchProgressView& view, SearchLog& log);
+
+    void SetFileReceiver(FileReceiver receiver) { m_receiver = std::move(receiver); }
+    void SetArchiveLister(ArchiveLister* lister) { m_archives = lister; }
+
+    // The values of the run that the count and the walk read.
+    int32_t CurrentSourceFolder = 0;  // count: from 1, for the status text; walk: the entry from 0
+    uint8_t CurrentIncludeSubfolders = 1;
+    int32_t SourceFolderCount = 0;
+    int64_t LastProgressTick = 0;  // ms of the monotonic clock; 0 refreshes at the next file
+
+    // Forgets the folders entered, before the count and again before the walk.
+    void BeginPass();
+
+    // Adds the files below the folder to FilesTotal; `folderCounter` is raised per folder entered.
+    void CountFiles(const QString& folder, int32_t& folderCounter);
+    void GetFiles(const QString& folder);
+    // True when the file is left out. `linkCount` -1: not known, asked of the file system by path.
+    bool GetFiles_CheckFileFilter(int64_t size, std::string_view name, std::string_view path,
+                                  int32_t linkCount = -1);
+    void GetFiles_ShowProgress();
+
+    // "h:mm:ss" of whole seconds.
+    static QString ElapsedText(int64_t seconds);
+    static int64_t TickNow();
+
+private:
+    struct Identity {
+        uint64_t Dev = 0;
+        uint64_t Ino = 0;
+        bool operator==(const Identity&) const = default;
+    };
+    struct IdentityHash {
+        size_t operator()(const Identity& id) const;
+    };
+    class Listing;
+
+    bool MayEnter(const Identity& folder);
+    bool PassesFolderFilter(std::string_view name, std::string_view path) const;
+    bool OpenSubfolder(Listing& parent, const char* name, unsigned char type, std::string_view path,
+                       Listing& child);
+    bool OpenSource(const QString& folder, std::string& path, Listing& listing);
+    void CountFolder(Listing& listing, std::string& path, int32_t& folderCounter);
+    void WalkFolder(Listing& listing, std::string& path);
+    void FileEntry(Listing& listing, const char* name, std::string& path, size_t folderLength);
+    void ShowCountStatus(std::string_view folder);
+    void LogUnreadableName(std::string_view folder, const char* name);
+
+    const SearchParameters& m_parameters;
+    const FilterSet& m_filters;
+    SearchStatistics& m_statistics;
+    RunControl& m_control;
+    SearchProgressView& m_view;
+    SearchLog& m_log;
+    FileReceiver m_receiver;
+    ArchiveLister* m_archives = nullptr;
+    std::unordered_set<Identity, IdentityHash> m_entered;
+    std::unordered_set<Identity, IdentityHash> m_neverEntered;
+    int32_t m_lastPercent = 0;
+};

@@ -1,0 +1,65 @@
+#include "search/CandidateCollection.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+Candidate HeadOfSize(int64_t size)
+{
+    Candidate head;
+    head.RealSize = size;
+    return head;
+}
+
+TEST(CandidateCollection, KeysAndVariantChainsSurviveGrowth)
+{
+    CandidateCollection collection;
+    const int keys = 20000;
+    for (int i = 0; i < keys; ++i) {
+        const std::string key = "key-" + std::to_string(i);
+        ASSERT_EQ(collection.Find(key), nullptr);
+        collection.AddKey(key, HeadOfSize(i));
+        if (i % 3 == 0)
+            collection.AddVariant(*collection.Find(key), HeadOfSize(-i));
+    }
+    EXPECT_EQ(collection.KeyCount(), static_cast<size_t>(keys));
+    for (int i = 0; i < keys; ++i) {
+        const CandidateCollection::Chain* chain = collection.Find("key-" + std::to_string(i));
+        ASSERT_NE(chain, nullptr);
+        EXPECT_EQ(collection[chain->First].RealSize, i);
+        EXPECT_EQ(chain->Variants, i % 3 == 0 ? 2u : 1u);
+        EXPECT_EQ(collection[chain->First].NextVariant == CandidateCollection::None, i % 3 != 0);
+        EXPECT_EQ(collection[chain->Last].RealSize, i % 3 == 0 ? -i : i);
+    }
+    EXPECT_EQ(collection.Find("key-"), nullptr);
+}
+
+TEST(CandidateCollection, KeysAreBytesIncludingNul)
+{
+    CandidateCollection collection;
+    collection.Reserve(10);
+    const std::string a("ab\0c", 4);
+    const std::string b("a\0bc", 4);
+    collection.AddKey(a, HeadOfSize(1));
+    EXPECT_EQ(collection.Find(b), nullptr);
+    collection.AddKey(b, HeadOfSize(2));
+    EXPECT_EQ(collection[collection.Find(a)->First].RealSize, 1);
+    EXPECT_EQ(collection[collection.Find(b)->First].RealSize, 2);
+    collection.Clear();
+    EXPECT_EQ(collection.Find(a), nullptr);
+    EXPECT_EQ(collection.Count(), 0u);
+}
+
+TEST(FolderTable, InternsEachFolderOnce)
+{
+    FolderTable folders;
+    const uint32_t a = folders.Intern("/a");
+    EXPECT_EQ(folders.Intern("/a"), a);
+    const uint32_t b = folders.Intern("/b");
+    EXPECT_NE(a, b);
+    EXPECT_EQ(folders.Intern("/a"), a);
+    EXPECT_EQ(folders.View(b), "/b");
+}
+
+}  // namespace
