@@ -1,5 +1,6 @@
 #include "dialogs/frmFileFolderDialog.h"
 
+#include "controls/kxCommon/OleColor.h"
 #include "core/Trap.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
@@ -90,7 +91,8 @@ frmFileFolderDialog::frmFileFolderDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(lblTasteSTRG);
     layout->addWidget(picButtons);
 
-    z_Translate::TranslateForm(this, -1, -1);
+    // The chooser hands its own background (the system's button face) to the translated controls.
+    z_Translate::TranslateForm(this, static_cast<int32_t>(OleColors::ButtonFace), -1);
     resize(DesignWidth, DesignHeight);
     setMinimumSize(size());
 
@@ -290,7 +292,9 @@ void frmFileFolderDialog::CheckAllNodes(const FolderViewNode* node)
 {
     ZxTrap("CheckAllNodes", Module, [&] {
         const bool checked = node->Checked();
-        for (FolderViewNode* child = node->Child(); child; child = child->NextSibling()) {
+        // By index: stepping by NextSibling searches the sibling list on every step.
+        for (int i = 0; i < node->Children(); ++i) {
+            auto* child = static_cast<FolderViewNode*>(node->child(i));
             child->SetChecked(checked);
             if (child->Children() > 0)
                 CheckAllNodes(child);

@@ -68,15 +68,25 @@ std::vector<DirEntry> listFolder(const QString& path, bool withFiles)
             entries.push_back({QFile::decodeName(entry->d_name), isFolder});
     }
     ::closedir(dir);
+    // Sort keys are made once per name; comparing them is far cheaper than collating on every compare.
     QCollator collator;
     collator.setNumericMode(true);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::sort(entries.begin(), entries.end(), [&collator](const DirEntry& a, const DirEntry& b) {
-        if (a.IsFolder != b.IsFolder)
-            return a.IsFolder;
-        return collator.compare(a.Name, b.Name) < 0;
+    std::vector<std::pair<QCollatorSortKey, size_t>> keys;
+    keys.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        keys.emplace_back(collator.sortKey(entries[i].Name), i);
+    std::sort(keys.begin(), keys.end(), [&entries](const auto& a, const auto& b) {
+        const bool aFolder = entries[a.second].IsFolder;
+        if (aFolder != entries[b.second].IsFolder)
+            return aFolder;
+        return a.first.compare(b.first) < 0;
     });
-    return entries;
+    std::vector<DirEntry> sorted;
+    sorted.reserve(entries.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(entries[key.second]));
+    return sorted;
 }
 
 const QIcon& iconFor(FolderViewNode::Kind kind, bool isFolder)
@@ -342,9 +352,12 @@ FolderViewNode* FolderView::GetNextItem(const FolderViewNode* node) const
 {
     if (!node)
         return nullptr;
-    QTreeWidgetItemIterator it(const_cast<FolderViewNode*>(node));
-    ++it;
-    return static_cast<FolderViewNode*>(*it);
+    // A walk asks for the node after the one it got last: the kept iterator makes that O(1), where a
+    // fresh iterator would search every sibling list on the way down.
+    if (!m_walk || **m_walk != node)
+        m_walk = std::make_unique<QTreeWidgetItemIterator>(const_cast<FolderViewNode*>(node));
+    ++*m_walk;
+    return static_cast<FolderViewNode*>(**m_walk);
 }
 
 FolderViewNode* FolderView::SelectNode(const QString& path)

@@ -3,8 +3,10 @@
 #include <QString>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
+#include <QTreeWidgetItemIterator>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class FolderView;
@@ -141,4 +143,5 @@ private:
     bool m_showCheckBoxes = false;
     bool m_allowRenaming = false;
     int m_silentChecks = 0;
+    mutable std::unique_ptr<QTreeWidgetItemIterator> m_walk;
 };
