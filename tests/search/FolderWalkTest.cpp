@@ -1,0 +1,252 @@
+#include "SearchTestSupport.h"
+#include "WalkTestSupport.h"
+
+#include "core/RunState.h"
+#include "search/FolderWalk.h"
+#include "search/SearchParameters.h"
+#include "search/SearchProgressView.h"
+#include "search/modFilter.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+class RecordingArchives : public ArchiveLister {
+public:
+    std::vector<std::string> listed;
+    void GetFiles_ScanZIP(std::string_view, std::string_view archivePath) override { listed.emplace_back(archivePath); }
+    void GetFiles_ScanRARwide(std::string_view archivePath) override { listed.emplace_back(archivePath); }
+};
+
+class FolderWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override { RunState = RunRunning; }
+    void TearDown() override { RunState = RunRunning; }
+
+    // A walk over the tree's root with the parameters and filters as they stand now.
+    FolderWalk& MakeWalk()
+    {
+        walk.emplace(parameters, filters, statistics, control, view, log);
+        walk->SetFileReceiver([this](const CandidateFile& file) {
+            filed.push_back({RelativeTo(tree.Root(), file.Path), file.Size, file.SourceFolder});
+            const size_t dot = file.Name.rfind('.');
+            return dot == std::string_view::npos ? std::string() : std::string(file.Name.substr(dot + 1));
+        });
+        return *walk;
+    }
+    int64_t Count(const QString& folder)
+    {
+        FolderWalk& w = walk ? *walk : MakeWalk();
+        w.BeginPass();
+        int32_t folders = 0;
+        w.CountFiles(folder, folders);
+        return statistics.FilesTotal;
+    }
+    std::vector<std::string> Walk(const QString& folder)
+    {
+        FolderWalk& w = walk ? *walk : MakeWalk();
+        w.BeginPass();
+        w.GetFiles(folder);
+        std::vector<std::string> paths;
+        for (const FiledFile& file : filed)
+            paths.push_back(file.Relative);
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
+
+    Tree tree;
+    SearchParameters parameters;
+    FilterSet filters;
+    SearchStatistics statistics;
+    HeadlessRunControl control;
+    NoSearchProgressView view;
+    RecordingLog log;
+    std::optional<FolderWalk> walk;
+    std::vector<FiledFile> filed;
+};
+
+using Paths = std::vector<std::string>;
+
+TEST_F(FolderWalkTest, CountEqualsWalkWithoutFiltersAndFilesOnlyRegularFiles)
+{
+    tree.File("a.txt");
+    tree.File("sub/b.txt", "bb");
+    tree.File("sub/deeper/c.txt", "");
+    tree.File(".hidden/d.txt");
+    tree.Link(tree.PathOf("a.txt"), "link-to-file");
+    tree.Link("missing", "dangling");
+    tree.Fifo("sub/pipe");  // opening it would block the thread forever
+
+    EXPECT_EQ(Count(tree.Root()), 4);
+    EXPECT_EQ(Walk(tree.Root()), (Paths{".hidden/d.txt", "a.txt", "sub/b.txt", "sub/deeper/c.txt"}));
+    EXPECT_EQ(statistics.FilesChecked, 4);
+    EXPECT_EQ(statistics.FoldersChecked, 4);
+}
+
+TEST_F(FolderWalkTest, WithoutSubfoldersOnlyTheSourceFolderIsListed)
+{
+    tree.File("a.txt");
+    tree.File("sub/b.txt");
+    MakeWalk().CurrentIncludeSubfolders = 0;
+    EXPECT_EQ(Count(tree.Root()), 1);
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"a.txt"}));
+}
+
+TEST_F(FolderWalkTest, FolderLinksAreFollowedOnlyWithSkipJunctionsOffAndEveryFolderOnce)
+{
+    tree.File("data/a.txt");
+    tree.File("outside/o.txt");
+    tree.Link(tree.Root(), "data/loop");                 // a link to an ancestor
+    tree.Link(tree.PathOf("data"), "data/again");        // a second way into the same folder
+    tree.Link(tree.PathOf("outside"), "data/elsewhere");
+
+    parameters.SkipJunctions = true;
+    EXPECT_EQ(Count(tree.PathOf("data")), 1);
+    EXPECT_EQ(Walk(tree.PathOf("data")), (Paths{"data/a.txt"}));
+
+    walk.reset();
+    filed.clear();
+    statistics = {};
+    parameters.SkipJunctions = false;
+    EXPECT_EQ(Count(tree.PathOf("data")), 2);
+    EXPECT_EQ(Walk(tree.PathOf("data")), (Paths{"data/a.txt", "data/elsewhere/o.txt"}));
+}
+
+TEST_F(FolderWalkTest, PseudoFileSystemsAndTheArchiveFolderAreNeverEntered)
+{
+    tree.File("src/a.txt");
+    tree.File("scratch/member.txt");
+    tree.Link(tree.PathOf("scratch"), "src/scratch-link");
+    tree.Link("/proc", "src/proc");
+    parameters.ArchiveTempFolder = tree.PathOf("scratch") + u'/';
+    parameters.SkipJunctions = false;
+    EXPECT_EQ(Walk(tree.PathOf("src")), (Paths{"src/a.txt"}));
+    filed.clear();
+    EXPECT_EQ(Walk(tree.PathOf("scratch")), Paths{});
+}
+
+TEST_F(FolderWalkTest, AnUnreadableFolderContributesNothingAndIsNotCounted)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every folder";
+    tree.File("a.txt");
+    tree.File("closed/b.txt");
+    chmod(QFile::encodeName(tree.PathOf("closed")).constData(), 0);
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"a.txt"}));
+    EXPECT_EQ(statistics.FoldersChecked, 1);
+    chmod(QFile::encodeName(tree.PathOf("closed")).constData(), 0700);
+}
+
+TEST_F(FolderWalkTest, ANameThatIsNoTextIsSkippedWithALogLine)
+{
+    tree.File("good.txt");
+    const QByteArray bad = QFile::encodeName(tree.Root()) + "/bad\xff.txt";
+    FILE* raw = fopen(bad.constData(), "w");
+    ASSERT_NE(raw, nullptr);
+    fclose(raw);
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"good.txt"}));
+    ASSERT_EQ(log.errors.size(), 1);
+    EXPECT_TRUE(log.errors.front().contains(u"GetFiles:2"));
+    unlink(bad.constData());  // Qt cannot remove a name it cannot decode
+}
+
+TEST_F(FolderWalkTest, CancelEndsTheWalkAtTheNextFile)
+{
+    for (int i = 0; i < 5; ++i)
+        tree.File(QStringLiteral("f%1.txt").arg(i));
+    MakeWalk().SetFileReceiver([&](const CandidateFile&) {
+        RunState = RunCancel;
+        filed.push_back({});
+        return std::string();
+    });
+    Walk(tree.Root());
+    EXPECT_EQ(filed.size(), 1u);
+    EXPECT_EQ(statistics.FilesChecked, 1);
+    walk->GetFiles(tree.Root());  // a further folder is left at once
+    EXPECT_EQ(statistics.FoldersChecked, 1);
+}
+
+TEST_F(FolderWalkTest, SizeFilterBoundaries)
+{
+    struct Case {
+        int16_t relation;
+        bool second;
+        int64_t size;
+        bool leftOut;
+    };
+    const int64_t kb10 = 10240, mb1 = 1048576;
+    const Case cases[] = {
+        {0, true, 500, true},          {0, true, 2 * mb1, true},       {0, true, kb10, false},
+        {0, true, mb1, false},         {1, true, 20 * 1024, true},     {1, true, kb10, false},
+        {1, true, mb1, false},         {1, true, 500, false},          {0, false, kb10 - 1, true},
+        {0, false, kb10, false},       {1, false, kb10 + 1, true},     {1, false, kb10, false},
+    };
+    filters.SizeFilter.Enabled = 1;
+    filters.SizeFilter.Limit1 = kb10;
+    filters.SizeFilter.Limit2 = mb1;
+    FolderWalk& w = MakeWalk();
+    for (const Case& c : cases) {
+        filters.SizeFilter.Relation = c.relation;
+        filters.SizeFilter.Enabled2 = c.second ? 1 : 0;
+        EXPECT_EQ(w.GetFiles_CheckFileFilter(c.size, "f", "/f", 1), c.leftOut)
+            << "relation " << c.relation << " second " << c.second << " size " << c.size;
+    }
+}
+
+TEST_F(FolderWalkTest, EmptyFilesSkippedBeforeTheSizeFilterIsAsked)
+{
+    filters.SizeFilter.Enabled = 1;
+    filters.SizeFilter.Relation = 1;  // "größer" 1 KB: an empty file would pass
+    filters.SizeFilter.Limit1 = 1024;
+    FolderWalk& w = MakeWalk();
+    EXPECT_FALSE(w.GetFiles_CheckFileFilter(0, "e", "/e", 1));
+    parameters.SkipEmptyFiles = true;
+    EXPECT_TRUE(w.GetFiles_CheckFileFilter(0, "e", "/e", 1));
+    parameters.SkipEmptyFiles = false;
+    filters.SizeFilter.Relation = 0;  // "kleiner" 1 KB
+    EXPECT_TRUE(w.GetFiles_CheckFileFilter(0, "e", "/e", 1));
+}
+
+TEST_F(FolderWalkTest, NameFiltersAndTheHardLinkFilter)
+{
+    tree.File("keep.txt");
+    tree.File("skip.zip");
+    link(QFile::encodeName(tree.PathOf("keep.txt")).constData(), QFile::encodeName(tree.PathOf("twin.txt")).constData());
+    filters.FileFilterTable.Entries.push_back({"*.zip", FilterWildcardName});
+    filters.FileFilterTable.Mode = 0;
+    RecordingArchives archives;
+    parameters.ScanZip = true;
+    MakeWalk().SetArchiveLister(&archives);
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"keep.txt", "twin.txt"}));
+    EXPECT_TRUE(archives.listed.empty());  // a ZIP the filter leaves out is not listed either
+    EXPECT_EQ(statistics.Archives, 0);
+
+    filed.clear();
+    filters.FileFilterTable.Entries.clear();
+    filters.IgnoreHardlinks = 1;
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"skip.zip"}));
+    EXPECT_EQ(archives.listed.size(), 1u);
+    EXPECT_EQ(statistics.Archives, 1);
+}
+
+TEST_F(FolderWalkTest, FolderFilterExcludesOrIncludesSubfoldersButNeverTheSourceFolder)
+{
+    tree.File("top.txt");
+    tree.File("cache/a.txt");
+    tree.File("docs/b.txt");
+    filters.FolderFilterTable.Entries.push_back({"cache", FilterExactName});
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"docs/b.txt", "top.txt"}));
+    filed.clear();
+    filters.FolderFilterTable.Mode = 1;
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"cache/a.txt", "top.txt"}));
+}
+
+TEST_F(FolderWalkTest, ElapsedTextHasUnpaddedHours)
+{
+    EXPECT_EQ(FolderWalk::ElapsedText(0), QStringLiteral("0:00:00"));
+    EXPECT_EQ(FolderWalk::ElapsedText(3600), QStringLiteral("1:00:00"));
+    EXPECT_EQ(FolderWalk::ElapsedText(36000 + 62), QStringLiteral("10:01:02"));
+}
+
+}  // namespace
