@@ -26,7 +26,7 @@ long statusKb(const char* field)
 
 void report(const char* step, QElapsedTimer& timer)
 {
-    std::printf("%-44s %9.1f ms\n", step, timer.nsecsElapsed() / 1e6);
+    std::printf("%-70s %9.1f ms\n", step, timer.nsecsElapsed() / 1e6);
     timer.restart();
 }
 
@@ -102,7 +102,6 @@ int main(int argc, char** argv)
     report("sort files of every group (natural text)", timer);
 
     const int64_t rows = store.rowCount();
-    report("first row count (numbering built)", timer);
 
     store.setRedraw(false);
     store.setBranchNumbering(u"\\Suchergebnis");
@@ -111,7 +110,7 @@ int main(int argc, char** argv)
             store.removeRow(store.rowAt(j));
     store.setDefaultNumbering();
     store.setRedraw(true);
-    report("remove every tenth group bottom-up", timer);
+    report("remove every tenth group bottom-up (first number builds the index)", timer);
 
     const int64_t after = store.rowCount();
     const int64_t found = store.find(0, after - 1, QStringLiteral("img_%1_1").arg(groups - 2, 6, 10, QChar(u'0')),
