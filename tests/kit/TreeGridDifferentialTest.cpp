@@ -73,6 +73,11 @@ protected:
             const RowId row = pick();
             store.setCurrentRow(row);
             ref.setCurrent(row);
+        } else if (action < 94) {
+            const bool on = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
+            store.setAllHighlighted(on);
+            for (const RowId id : ref.liveIds())
+                ref.node(id).highlighted = on;
         } else {
             store.setRedraw(!store.redraw());
         }
