@@ -245,8 +245,8 @@ void FolderWalk::ShowCountStatus(std::string_view folder)
 {
     const ProcessState& process = Process();
     m_view.ShowStatus(process.TextCountingFiles + QString::number(m_statistics.FilesTotal) + process.TextSourceLabel
-                      + QString::number(CurrentSourceFolder) + u'/' + QString::number(SourceFolderCount) + QStringLiteral(" - ")
-                      + SearchText::ToQString(folder) + QStringLiteral("/..."));
+                      + QString::number(CurrentSourceFolder) + u'/' + QString::number(SourceFolderCount)
+                      + QStringLiteral(" - ")                      + SearchText::ToQString(folder) + QStringLiteral("/..."));
     m_control.RefreshNow();
 }
 
@@ -393,7 +393,8 @@ void FolderWalk::GetFiles_ShowProgress()
         texts.Vergleiche = QString::number(s.Comparisons);
         texts.Dauer = ElapsedText(elapsed);
         texts.Gesamt = QString::number(s.FilesChecked) + QStringLiteral(" \\ ") + QString::number(s.FilesTotal);
-        texts.Dups = QString::number(s.DuplicateFiles) + QStringLiteral(" (") + QString::number(duplicatePercent) + QStringLiteral(" %) (")
+        texts.Dups = QString::number(s.DuplicateFiles) + QStringLiteral(" (") + QString::number(duplicatePercent)
+                     + QStringLiteral(" %) (")
                      + z_API_Helper_Functions::FormatByteSizeAuto(s.DuplicateBytes, true) + u')';
         texts.Gruppen = QString::number(s.Groups);
         m_view.ShowPanel(texts);

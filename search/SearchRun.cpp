@@ -9,14 +9,13 @@
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 #include "search/SearchParameters.h"
-#include "search/modFilter.h"
 
 #include <cmath>
 
 SearchRun::SearchRun(SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
                      RunControl& control, SearchRunWindow& window, ResultSink& sink, ContentReader& reader,
                      SearchLog& log)
-    : m_parameters(parameters), m_filters(filters), m_statistics(statistics), m_control(control), m_window(window),
+    : m_parameters(parameters), m_statistics(statistics), m_control(control), m_window(window),
       m_sink(sink), m_reader(reader), m_log(log), m_walk(parameters, filters, statistics, control, window, log)
 {
 }

@@ -101,7 +101,6 @@ private:
     void Log(const QString& text) { m_log.Log(text, false, false); }
 
     SearchParameters& m_parameters;
-    const FilterSet& m_filters;
     SearchStatistics& m_statistics;
     RunControl& m_control;
     SearchRunWindow& m_window;

@@ -21,6 +21,16 @@ struct CheckedTexts {
     std::string_view path;
 };
 
+bool HasPathEntries(const FilterTable& table)
+{
+    for (const FilterEntry& entry : table.Entries) {
+        if (entry.Kind == FilterExactPath || entry.Kind == FilterWildcardPath)
+            return true;
+    }
+    return false;
+}
+
+// Paths are long and lowering them costs, so a table of name entries leaves the path alone.
 CheckedTexts Prepare(const FilterTable& table, std::string_view name, std::string_view path)
 {
     if (table.CaseSensitive)
@@ -28,6 +38,8 @@ CheckedTexts Prepare(const FilterTable& table, std::string_view name, std::strin
     thread_local std::string lowerName;
     thread_local std::string lowerPath;
     SearchText::LowerUtf8(name, lowerName);
+    if (!HasPathEntries(table))
+        return {lowerName, {}};
     SearchText::LowerUtf8(path, lowerPath);
     return {lowerName, lowerPath};
 }

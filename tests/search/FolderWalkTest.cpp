@@ -212,7 +212,8 @@ TEST_F(FolderWalkTest, NameFiltersAndTheHardLinkFilter)
 {
     tree.File("keep.txt");
     tree.File("skip.zip");
-    link(QFile::encodeName(tree.PathOf("keep.txt")).constData(), QFile::encodeName(tree.PathOf("twin.txt")).constData());
+    link(QFile::encodeName(tree.PathOf("keep.txt")).constData(),
+         QFile::encodeName(tree.PathOf("twin.txt")).constData());
     filters.FileFilterTable.Entries.push_back({"*.zip", FilterWildcardName});
     filters.FileFilterTable.Mode = 0;
     RecordingArchives archives;

@@ -5,7 +5,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -210,6 +213,42 @@ TEST(RunStateButtons, PauseTogglesCancelAsksSkipSets)
     cmdDeleteCancel_Click();
     EXPECT_EQ(RunState, RunPause);
     RunState = RunRunning;
+}
+
+}  // namespace
+
+namespace {
+
+// The window's control without its question.
+class WindowRunControl : public EventLoopRunControl {
+public:
+    bool ConfirmCancel() override { return true; }
+};
+
+TEST(EventLoopRunControl, PauseWaitsForEventsUntilResumed)
+{
+    WindowRunControl control;
+    RunState = RunPause;
+    HeadlessRunControl buttons;
+    QTimer::singleShot(20, [&] { SearchPanelButtons::cmdStop_Click(SearchPanelButtons::ButtonPause, buttons); });
+    control.Pause();
+    EXPECT_EQ(RunState, RunRunning);
+}
+
+TEST(EventLoopRunControl, LetsEventsThroughOncePerTimeSlice)
+{
+    WindowRunControl control;
+    QCoreApplication::processEvents();
+    int delivered = 0;
+    QTimer::singleShot(0, [&] { ++delivered; });
+    control.RefreshNow();
+    EXPECT_EQ(delivered, 1);
+    QTimer::singleShot(0, [&] { ++delivered; });
+    control.LetEventsThrough();  // the slice began at the refresh just now
+    EXPECT_EQ(delivered, 1);
+    QThread::msleep(EventLoopRunControl::TimeSliceMs + 5);
+    control.LetEventsThrough();
+    EXPECT_EQ(delivered, 2);
 }
 
 }  // namespace

@@ -1,0 +1,290 @@
+#include "search/ArchiveMembers.h"
+
+#include "core/ProcessState.h"
+#include "core/RunState.h"
+#include "core/Trap.h"
+#include "core/z_Translate.h"
+#include "platform/z_API_Helper_Functions.h"
+#include "platform/z_Filesystem.h"
+#include "search/ArchiveMemberPath.h"
+#include "search/RarArchive.h"
+#include "search/RunControl.h"
+#include "search/SearchLog.h"
+#include "search/SearchParameters.h"
+#include "search/SearchText.h"
+#include "search/ZipArchive.h"
+#include "search/unrar.h"
+
+#include <QLocale>
+#include <climits>
+
+namespace {
+
+QString Text(std::string_view text)
+{
+    return SearchText::ToQString(text);
+}
+
+QString SizeText(int64_t size)
+{
+    return z_API_Helper_Functions::FormatByteSize(z_API_Helper_Functions::UnitBytes, size, true, false);
+}
+
+}  // namespace
+
+QString ExtractionPercentText(double done, double total)
+{
+    const double percent = total > 0 ? done * 100 / total : 100;
+    QString text = QLocale().toString(percent, 'f', 2);
+    if (text.endsWith(u'0'))
+        text.chop(1);
+    return text + u'%';
+}
+
+// Writes the member's bytes into its copy and shows the percentage; stops the library on cancel.
+class ArchiveMembers::RarScanSink : public RarDataSink {
+public:
+    RarScanSink(ArchiveMembers& owner, MemberCopyFile& copy, int64_t size) : m_owner(owner), m_copy(copy)
+    {
+        RarBytesTotal = static_cast<double>(size);
+    }
+    bool OnData(const char* data, size_t length) override { return RarProgressScan(data, length); }
+
+    double RarBytesDone = 0;
+    double RarBytesTotal = 0;
+    QString WriteError;
+
+private:
+    bool RarProgressScan(const char* data, size_t length)
+    {
+        if (!m_copy.Write(data, length, WriteError))
+            return false;
+        RarBytesDone += static_cast<double>(length);
+        m_owner.m_view.ShowExtractionProgress(ExtractionPercentText(RarBytesDone, RarBytesTotal));
+        m_owner.m_control.LetEventsThrough();
+        return RunState != RunCancel;
+    }
+
+    ArchiveMembers& m_owner;
+    MemberCopyFile& m_copy;
+};
+
+ArchiveMembers::ArchiveMembers(const SearchParameters& parameters, FolderWalk& walk, SearchStatistics& statistics,
+                               RunControl& control, ArchiveExtractionView& view, SearchLog& log)
+    : m_parameters(parameters), m_walk(walk), m_statistics(statistics), m_control(control), m_view(view), m_log(log)
+{
+}
+
+bool ArchiveMembers::SizeLimitApplies(int64_t size) const
+{
+    return m_parameters.ExtractSizeLimit.Enabled && m_parameters.Has(CriterionContent)
+           && size >= m_parameters.ExtractSizeLimit.Bytes;
+}
+
+bool ArchiveMembers::NextMember()
+{
+    ++m_statistics.FilesChecked;
+    if (FolderWalk::TickNow() > m_walk.LastProgressTick + Process().ProgressIntervalMs)
+        m_walk.GetFiles_ShowProgress();
+    else
+        m_control.LetEventsThrough();
+    if (RunState == RunPause)
+        m_control.Pause();
+    return RunState != RunCancel;
+}
+
+void ArchiveMembers::File(std::string_view archivePath, const MemberName& member, int64_t size,
+                          LocalDateTime modified, LocalDateTime created, int32_t attributes, ArchiveKind kind,
+                          const std::string& copyPath)
+{
+    CandidateFile file;
+    file.Folder = archivePath;
+    file.Name = member.Name;
+    file.Path = member.Folder;
+    file.Size = size;
+    file.Modified = modified;
+    file.Created = created;
+    file.Attributes = attributes;
+    file.Kind = kind;
+    file.TempPath = copyPath;
+    file.SourceFolder = m_walk.CurrentSourceFolder;
+    file.LinkCount = 1;  // a member has one name; the archive's own links are the walk's matter
+    if (m_receiver)
+        m_receiver(file);
+}
+
+// ---- ZIP ----------------------------------------------------------------------------------------
+
+void ArchiveMembers::GetFiles_ScanZIP(std::string_view folder, std::string_view archivePath)
+{
+    ZxTrap("GetFiles_ScanZIP", "frmDuplikateSuchen", [&] { ScanZip(archivePath); }, Text(folder), Text(archivePath),
+           m_statistics.FilesChecked, m_statistics.FilesTotal);
+}
+
+void ArchiveMembers::ScanZip(std::string_view archivePath)
+{
+    if (archivePath.size() >= PATH_MAX) {
+        m_log.LogError(z_Translate::TL(4107, QStringLiteral("Der Pfad der Zipdatei ist zu lang: %1"), Text(archivePath)));
+        return;
+    }
+    ZipArchive zip{std::string(archivePath)};
+    if (!zip.IsOpen()) {
+        m_log.LogError(z_Translate::TL(4020, QStringLiteral("Beim Durchsuchen der Zipdatei '%1' ist ein Fehler "
+                                                            "aufgetreten: %2"),
+                                       Text(archivePath), zip.ErrorText()));
+        return;
+    }
+    const int64_t count = zip.Count();
+    if (count <= 0)
+        return;
+    m_statistics.FilesTotal += count;
+    m_archiveSubfolder = ArchiveMemberPath::ArchiveSubfolder(m_parameters.ArchiveTempFolder, archivePath);
+    const bool compareContent = m_parameters.Has(CriterionContent);
+    ZipEntry entry;
+    for (int64_t i = 0; i < count; ++i) {
+        if (!NextMember())
+            return;
+        if (!zip.Entry(i, entry)) {
+            m_log.LogError(z_Translate::TL(4020, QStringLiteral("Beim Durchsuchen der Zipdatei '%1' ist ein Fehler "
+                                                                "aufgetreten: %2"),
+                                           Text(archivePath), zip.ErrorText()));
+            continue;
+        }
+        if (entry.IsFolder || entry.IsLink || SizeLimitApplies(entry.Size))
+            continue;
+        const MemberName member = MemberName::Parse(entry.Name);
+        const std::string filterPath = member.Folder.empty() ? std::string() : member.InnerPath();
+        if (m_walk.GetFiles_CheckFileFilter(entry.Size, member.Name, filterPath, 1))
+            continue;
+        std::string copyPath;
+        if (compareContent) {
+            QString errorText;
+            copyPath = GetFiles_CreateTempFileFromZip(zip, i, archivePath, member, errorText, entry.Size);
+            if (copyPath.empty()) {
+                m_log.LogError(z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei "
+                                                                    "'%2' ist ein Fehler aufgetreten: %3"),
+                                               Text(member.InnerPath()), Text(archivePath), errorText));
+                continue;
+            }
+        }
+        File(archivePath, member, entry.Size, entry.Modified, entry.Created, entry.Attributes, ArchiveKind::ZipMember,
+             copyPath);
+    }
+}
+
+std::string ArchiveMembers::GetFiles_CreateTempFileFromZip(ZipArchive& zip, int64_t index,
+                                                           std::string_view archivePath, const MemberName& member,
+                                                           QString& errorText, int64_t size)
+{
+    return ZxTrap("GetFiles_CreateTempFileFromZip", "frmDuplikateSuchen", [&] {
+        m_view.ShowExtraction(z_Translate::TL(4025, QStringLiteral("Entpacke Datei '%1' aus der Zipdatei '%2'..."),
+                                              Text(member.InnerPath()), Text(archivePath)),
+                              size);
+        MemberCopyFile copy;
+        if (!copy.Create(m_archiveSubfolder, member, errorText))
+            return std::string();
+        const bool done = zip.Extract(index, copy, [&](int64_t written) {
+            m_view.ShowExtractionProgress(ExtractionPercentText(static_cast<double>(written), static_cast<double>(size)));
+            m_control.LetEventsThrough();
+        });
+        if (!done) {
+            errorText = zip.ErrorText();
+            return std::string();
+        }
+        return copy.Path();
+    }, Text(archivePath), Text(member.Folder), Text(member.Name), size);
+}
+
+// ---- RAR ----------------------------------------------------------------------------------------
+
+void ArchiveMembers::GetFiles_ScanRARwide(std::string_view RarFile)
+{
+    ZxTrap("GetFiles_ScanRARwide", "frmDuplikateSuchen", [&] { ScanRar(RarFile); }, Text(RarFile),
+           m_statistics.FilesChecked, m_statistics.FilesTotal);
+}
+
+void ArchiveMembers::ScanRar(std::string_view archivePath)
+{
+    const bool compareContent = m_parameters.Has(CriterionContent);
+    RarArchive rar(Text(archivePath), compareContent ? RarArchive::Extract : RarArchive::List);
+    if (rar.OpenResult() != 0) {
+        m_log.LogError(z_Translate::TL(4022, QStringLiteral("Beim Öffnen der RAR-Datei '%1' ist ein Fehler "
+                                                            "aufgetreten: %2"),
+                                       Text(archivePath), unrar::RarOpenErrorText(rar.OpenResult())));
+        return;
+    }
+    m_archiveSubfolder = ArchiveMemberPath::ArchiveSubfolder(m_parameters.ArchiveTempFolder, archivePath);
+    RarEntry entry;
+    for (;;) {
+        const int result = rar.ReadHeader(entry);
+        if (result == RarArchive::EndOfArchive)
+            break;
+        if (result != 0) {
+            m_log.LogError(z_Translate::TL(4087, QStringLiteral("Beim Lesen der RAR-Datei '%1' ist ein Fehler "
+                                                                "aufgetreten: %2 (%3)"),
+                                           Text(archivePath), result, unrar::RarProcessErrorText(result)));
+            break;
+        }
+        const MemberName member = MemberName::Parse(entry.Name);
+        bool extracted = false;
+        if (!entry.IsFolder) {
+            ++m_statistics.FilesTotal;
+            if (!NextMember())
+                break;
+            const std::string filterPath = member.Folder.empty() ? std::string() : member.InnerPath();
+            if (!entry.IsLink && !SizeLimitApplies(entry.Size)
+                && !m_walk.GetFiles_CheckFileFilter(entry.Size, member.Name, filterPath, 1)) {
+                const LocalDateTime date = z_Filesystem::xDosDateTimeToDate(static_cast<int32_t>(entry.FileTime >> 16),
+                                                                           static_cast<int32_t>(entry.FileTime & 0xFFFF));
+                std::string copyPath;
+                if (compareContent) {
+                    copyPath = ExtractRarMember(rar, archivePath, member, entry.Size);
+                    extracted = true;
+                }
+                if (!compareContent || !copyPath.empty())
+                    File(archivePath, member, entry.Size, date, date, entry.Attributes(), ArchiveKind::RarMember, copyPath);
+            }
+        }
+        if (!extracted) {
+            const int skipped = rar.Skip();
+            if (skipped != 0)
+                m_log.LogError(z_Translate::TL(4023, QStringLiteral("Beim Zugriff auf die Datei '%1' in der RAR-Datei "
+                                                                    "'%2' ist ein Fehler aufgetreten: %3"),
+                                               Text(member.Name), Text(archivePath),
+                                               unrar::RarProcessErrorText(skipped)));
+        }
+    }
+}
+
+// Extracts (or, when the copy cannot be created, skips) the current member; its copy's path or empty.
+std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view archivePath, const MemberName& member,
+                                             int64_t size)
+{
+    m_view.ShowExtraction(z_Translate::TL(4026, QStringLiteral("Entpacke Datei '%1' aus der RAR-Datei '%2'..."),
+                                          Text(member.InnerPath()), Text(archivePath)),
+                          size);
+    const auto logFailure = [&](const QString& reason) {
+        m_log.LogError(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist "
+                                                            "ein Fehler aufgetreten: %3"),
+                                       Text(member.InnerPath()), Text(archivePath), reason));
+    };
+    MemberCopyFile copy;
+    QString errorText;
+    if (!copy.Create(m_archiveSubfolder, member, errorText)) {
+        logFailure(errorText);
+        if (const int skipped = rar.Skip(); skipped != 0)
+            logFailure(unrar::RarProcessErrorText(skipped));
+        return std::string();
+    }
+    RarScanSink sink(*this, copy, size);
+    const int result = rar.ExtractTo(sink);
+    if (result != 0) {
+        logFailure(sink.WriteError.isEmpty() ? unrar::RarProcessErrorText(result) : sink.WriteError);
+        return std::string();
+    }
+    if (!copy.Finish(errorText)) {
+        logFailure(errorText);
+        return std::string();
+    }
+    return copy.Path();
+}
