@@ -246,7 +246,7 @@ void FolderWalk::ShowCountStatus(std::string_view folder)
     const ProcessState& process = Process();
     m_view.ShowStatus(process.TextCountingFiles + QString::number(m_statistics.FilesTotal) + process.TextSourceLabel
                       + QString::number(CurrentSourceFolder) + u'/' + QString::number(SourceFolderCount)
-                      + QStringLiteral(" - ")                      + SearchText::ToQString(folder) + QStringLiteral("/..."));
+                      + QStringLiteral(" - ") + SearchText::ToQString(folder) + QStringLiteral("/..."));
     m_control.RefreshNow();
 }
 
