@@ -94,3 +94,32 @@ TEST(cSplitter, ReplacingAControlNeedsOneBound)
     EXPECT_EQ(top->parentWidget(), &spare);
     EXPECT_TRUE(top->isHidden());
 }
+
+TEST(cSplitter, DragMovesTheBarUnlessBeforeSplitCancels)
+{
+    QWidget container;
+    container.resize(300, 200);
+    container.show();
+    auto* top = new QWidget(&container);
+    auto* bottom = new QWidget(&container);
+    cSplitter splitter;
+    splitter.Bind(top, bottom);
+    splitter.SetPosition(100);
+    int resized = 0;
+    QObject::connect(&splitter, &cSplitter::AfterResize, [&resized] { ++resized; });
+
+    splitter.MouseDown(Qt::LeftButton, Qt::NoModifier, 150, 102);
+    splitter.MouseMove(Qt::LeftButton, Qt::NoModifier, 150, 132);
+    EXPECT_EQ(top->height(), 130) << "full drag lays out while moving";
+    splitter.MouseUp(Qt::LeftButton, Qt::NoModifier, 150, 260);
+    EXPECT_EQ(splitter.Position(), 200 - 8 - 4) << "the drag ends inside pane 2's minimum";
+    EXPECT_EQ(resized, 1);
+    EXPECT_FLOAT_EQ(splitter.Proportion(), 188.0f / 200.0f * 100.0f);
+
+    QObject::connect(&splitter, &cSplitter::BeforeSplit, [](int, int, bool& cancel) { cancel = true; });
+    splitter.MouseDown(Qt::LeftButton, Qt::NoModifier, 150, 190);
+    splitter.MouseMove(Qt::LeftButton, Qt::NoModifier, 150, 20);
+    splitter.MouseUp(Qt::LeftButton, Qt::NoModifier, 150, 20);
+    EXPECT_EQ(splitter.Position(), 188);
+    EXPECT_EQ(resized, 1);
+}
