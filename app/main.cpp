@@ -1,17 +1,46 @@
+#include "app/PlaceholderMainWindow.h"
 #include "app/Version.h"
+#include "core/modMain_Startup.h"
+#include "core/z_MainInit_Startup.h"
+#include "dialogs/frmFehler.h"
+#include "platform/z_System.h"
 
 #include <QApplication>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The main window of the program. The search set-up window frmMain takes the placeholder's place
+// here; its unload handler ends the process with modMain::EndProgram.
+void ShowMainWindow()
+{
+    (new PlaceholderMainWindow)->show();
+}
+
+// "--version" answers without a display, so it is looked for before the application starts.
+bool AsksForVersion(int argc, char** argv)
+{
+    return std::any_of(argv + 1, argv + argc,
+                       [](const char* argument) { return std::strcmp(argument, "--version") == 0; });
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    if (app.arguments().contains(QStringLiteral("--version"))) {
-        QString version = QStringLiteral("%1.%2").arg(ZorvexVersionMajor).arg(ZorvexVersionMinor);
-        if (ZorvexVersionRevision > 0)
-            version += u'.' + QString::number(ZorvexVersionRevision);
-        QTextStream(stdout) << version << '\n';
+    if (AsksForVersion(argc, argv)) {
+        QTextStream(stdout) << z_MainInit::FormatVersionText(ZorvexVersionMajor, ZorvexVersionMinor,
+                                                             ZorvexVersionRevision)
+                            << '\n';
         return 0;
     }
-    return 0;
+    QApplication app(argc, argv);
+    z_System::InstallSystemReportProvider();
+    frmFehler::RegisterAsErrorPresenter();
+    if (!modMain::Main(app.arguments(), ShowMainWindow))
+        return 0;
+    return app.exec();
 }
