@@ -123,3 +123,31 @@ TEST(cSplitter, DragMovesTheBarUnlessBeforeSplitCancels)
     EXPECT_EQ(splitter.Position(), 188);
     EXPECT_EQ(resized, 1);
 }
+
+TEST(cSplitter, WithoutFullDragAGhostBarMovesAndThePanesFollowOnRelease)
+{
+    QWidget container;
+    container.resize(300, 200);
+    container.show();
+    auto* top = new QWidget(&container);
+    auto* bottom = new QWidget(&container);
+    cSplitter splitter;
+    splitter.Bind(top, bottom);
+    splitter.SetPosition(100);
+    auto ghosts = [&] {
+        QList<QWidget*> found;
+        for (QWidget* child : container.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != top && child != bottom && child->isVisible())
+                found.append(child);
+        return found;
+    };
+    splitter.SetFullDrag(false);
+    splitter.MouseDown(Qt::LeftButton, Qt::NoModifier, 10, 101);
+    splitter.MouseMove(Qt::LeftButton, Qt::NoModifier, 10, 141);
+    ASSERT_EQ(ghosts().size(), 1);
+    EXPECT_EQ(ghosts()[0]->geometry(), QRect(0, 140, 300, 4));
+    EXPECT_EQ(top->height(), 100) << "the panes wait for the release";
+    splitter.MouseUp(Qt::LeftButton, Qt::NoModifier, 10, 141);
+    EXPECT_TRUE(ghosts().isEmpty());
+    EXPECT_EQ(top->height(), 140);
+}
