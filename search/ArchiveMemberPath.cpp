@@ -34,6 +34,11 @@ int OpenOrMakeFolder(int dirFd, const char* name)
 
 }  // namespace
 
+QString UnsafePathText()
+{
+    return QStringLiteral("Unsafe path inside the archive");
+}
+
 MemberName MemberName::Parse(std::string_view raw)
 {
     MemberName member;
@@ -95,7 +100,7 @@ bool MemberCopyFile::Create(const std::string& archiveSubfolder, const MemberNam
 {
     Discard();
     if (!member.Safe) {
-        errorText = QStringLiteral("Unsafe path inside the archive");
+        errorText = UnsafePathText();
         return false;
     }
     // The archive's folder is a direct child of the run's own folder, which the run created.

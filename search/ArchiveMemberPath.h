@@ -20,6 +20,9 @@ struct MemberName {
     static MemberName FromRow(const QString& pathA, const QString& text);
 };
 
+// The reason given when a member with an unsafe name is not extracted (English, like the libraries' texts).
+QString UnsafePathText();
+
 namespace ArchiveMemberPath {
 
 // The folder of one archive's copies below the run's folder (which ends with "/"): a hash of the

@@ -4,7 +4,6 @@
 #include "core/RunState.h"
 #include "core/Trap.h"
 #include "core/z_Translate.h"
-#include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
 #include "search/ArchiveMemberPath.h"
 #include "search/RarArchive.h"
@@ -23,11 +22,6 @@ namespace {
 QString Text(std::string_view text)
 {
     return SearchText::ToQString(text);
-}
-
-QString SizeText(int64_t size)
-{
-    return z_API_Helper_Functions::FormatByteSize(z_API_Helper_Functions::UnitBytes, size, true, false);
 }
 
 }  // namespace
@@ -237,10 +231,8 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
                 const LocalDateTime date = z_Filesystem::xDosDateTimeToDate(static_cast<int32_t>(entry.FileTime >> 16),
                                                                            static_cast<int32_t>(entry.FileTime & 0xFFFF));
                 std::string copyPath;
-                if (compareContent) {
-                    copyPath = ExtractRarMember(rar, archivePath, member, entry.Size);
-                    extracted = true;
-                }
+                if (compareContent)
+                    copyPath = ExtractRarMember(rar, archivePath, member, entry.Size, extracted);
                 if (!compareContent || !copyPath.empty())
                     File(archivePath, member, entry.Size, date, date, entry.Attributes(), ArchiveKind::RarMember, copyPath);
             }
@@ -256,9 +248,10 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
     }
 }
 
-// Extracts (or, when the copy cannot be created, skips) the current member; its copy's path or empty.
+// Extracts the current member; its copy's path, or empty. `processed` is false when the library was not
+// asked, because the copy could not be created, and the member is still to be skipped.
 std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view archivePath, const MemberName& member,
-                                             int64_t size)
+                                             int64_t size, bool& processed)
 {
     m_view.ShowExtraction(z_Translate::TL(4026, QStringLiteral("Entpacke Datei '%1' aus der RAR-Datei '%2'..."),
                                           Text(member.InnerPath()), Text(archivePath)),
@@ -270,10 +263,9 @@ std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view a
     };
     MemberCopyFile copy;
     QString errorText;
-    if (!copy.Create(m_archiveSubfolder, member, errorText)) {
+    processed = copy.Create(m_archiveSubfolder, member, errorText);
+    if (!processed) {
         logFailure(errorText);
-        if (const int skipped = rar.Skip(); skipped != 0)
-            logFailure(unrar::RarProcessErrorText(skipped));
         return std::string();
     }
     RarScanSink sink(*this, copy, size);

@@ -50,7 +50,9 @@ struct ResultCellFlags {
 
 enum class ArchiveKind : int32_t { PlainFile = 0, ZipMember = 1, RarMember = 2 };
 
-// The outcome of one content comparison; everything but 0 counts as "not equal".
+// The outcome of one content comparison; everything but 0 counts as "not equal". The seek and rewind
+// failures (8, 9, 12, 13) belong to position-based reading; reads at an offset cannot fail that way,
+// so here they never occur, but the numbers keep their meaning.
 enum CompareResult : int32_t {
     CompareEqual = 0,
     CompareDifferent = 1,

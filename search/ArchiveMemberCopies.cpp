@@ -1,0 +1,225 @@
+#include "search/ArchiveMemberCopies.h"
+
+#include "core/MsgBox.h"
+#include "core/RunState.h"
+#include "core/Trap.h"
+#include "core/z_Translate.h"
+#include "platform/z_Filesystem.h"
+#include "search/ArchiveMemberPath.h"
+#include "search/RarArchive.h"
+#include "search/RunControl.h"
+#include "search/SearchLog.h"
+#include "search/ZipArchive.h"
+#include "search/unrar.h"
+
+namespace {
+
+QString Text(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+}  // namespace
+
+// Writes the member's bytes into its copy and moves the progress bar; stops the library on Esc.
+class ArchiveMemberCopies::RarExtractSink : public RarDataSink {
+public:
+    RarExtractSink(ArchiveMemberCopies& owner, MemberCopyFile& copy, int64_t size) : m_owner(owner), m_copy(copy)
+    {
+        RarBytesTotal = static_cast<double>(size);
+    }
+    bool OnData(const char* data, size_t length) override { return RarProgressExtract(data, length); }
+
+    double RarBytesDone = 0;
+    double RarBytesTotal = 0;
+    QString WriteError;
+
+private:
+    bool RarProgressExtract(const char* data, size_t length)
+    {
+        if (!m_copy.Write(data, length, WriteError))
+            return false;
+        RarBytesDone += static_cast<double>(length);
+        const double percent = RarBytesTotal > 0 ? RarBytesDone * 100 / RarBytesTotal : 100;
+        m_owner.m_view.ShowProgressBar(static_cast<int>(percent));
+        m_owner.m_control.LetEventsThrough();
+        return RunState != RunCancel;
+    }
+
+    ArchiveMemberCopies& m_owner;
+    MemberCopyFile& m_copy;
+};
+
+ArchiveMemberCopies::ArchiveMemberCopies(const QString& archiveTempFolder, const ::ExtractSizeLimit& limit,
+                                         RunControl& control, MemberCopyView& view, SearchLog& log)
+    : m_archiveTempFolder(archiveTempFolder), m_limit(limit), m_control(control), m_view(view), m_log(log)
+{
+}
+
+bool ArchiveMemberCopies::CachedCopy(ArchiveMemberRow& row, QString& path) const
+{
+    if (row.TmpPath.isEmpty())
+        return false;
+    if (z_Filesystem::xExistFile_W(row.TmpPath)) {
+        path = row.TmpPath;
+        return true;
+    }
+    row.TmpPath.clear();
+    return false;
+}
+
+bool ArchiveMemberCopies::OverLimit(int64_t size) const
+{
+    return m_limit.Enabled && size >= m_limit.Bytes;
+}
+
+QString ArchiveMemberCopies::Settle(ArchiveMemberRow& row, const std::string& copyPath) const
+{
+    const QString path = Text(copyPath);
+    row.TmpPath = z_Filesystem::xExistFile_W(path) ? path : QString();
+    return row.TmpPath;
+}
+
+void ArchiveMemberCopies::Fail(const QString& text)
+{
+    m_log.Log(text, true, false);
+    MsgBox::Show(text, MsgBox::Exclamation);
+}
+
+QString ArchiveMemberCopies::File_CreateTempFileFromZipByNode(ArchiveMemberRow& row)
+{
+    return ZxTrap("File_CreateTempFileFromZipByNode", "frmDuplikateSuchen", [&] { return FromZip(row); }, row.Path,
+                  row.PathA, row.Text, row.TmpPath, row.Size);
+}
+
+QString ArchiveMemberCopies::FromZip(ArchiveMemberRow& row)
+{
+    QString cached;
+    if (CachedCopy(row, cached))
+        return cached;
+    // Without the run's folder there is nowhere safe to write.
+    if (OverLimit(row.Size) || m_archiveTempFolder.isEmpty())
+        return QString();
+    const std::string archive = row.Path.toStdString();
+    const std::string subfolder = ArchiveMemberPath::ArchiveSubfolder(m_archiveTempFolder, archive);
+    const MemberName member = MemberName::FromRow(row.PathA, row.Text);
+    if (!member.Safe) {
+        Fail(z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei '%2' ist ein Fehler "
+                                                  "aufgetreten: %3"),
+                             row.Text, row.Path, UnsafePathText()));
+        return QString();
+    }
+    const std::string copyPath = ArchiveMemberPath::CopyPath(subfolder, member);
+    if (z_Filesystem::xExistFile_W(Text(copyPath)))
+        return Settle(row, copyPath);
+
+    m_view.ShowStatus(z_Translate::TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.Text));
+    QString errorText;
+    ZipArchive zip(archive);
+    const int64_t index = zip.IsOpen() ? zip.Find(member.InnerPath()) : -1;
+    bool done = false;
+    if (!zip.IsOpen()) {
+        errorText = zip.ErrorText();
+    } else if (index < 0) {
+        errorText = QStringLiteral("No such file");
+    } else {
+        MemberCopyFile copy;
+        done = copy.Create(subfolder, member, errorText)
+               && zip.Extract(index, copy, [&](int64_t) { m_control.LetEventsThrough(); });
+        if (!done && errorText.isEmpty())
+            errorText = zip.ErrorText();
+    }
+    if (!done)
+        Fail(z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei '%2' ist ein Fehler "
+                                                  "aufgetreten: %3"),
+                             row.Text, row.Path, errorText));
+    const QString result = done ? Settle(row, copyPath) : (row.TmpPath.clear(), QString());
+    m_view.ShowStatus(QString());
+    return result;
+}
+
+QString ArchiveMemberCopies::File_CreateTempFileFromRarByNode(ArchiveMemberRow& row)
+{
+    return ZxTrap("File_CreateTempFileFromRarByNode", "frmDuplikateSuchen", [&] { return FromRar(row); }, row.Path,
+                  row.PathA, row.Text, row.TmpPath, row.Size);
+}
+
+QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
+{
+    QString cached;
+    if (CachedCopy(row, cached))
+        return cached;
+    if (OverLimit(row.Size) || m_archiveTempFolder.isEmpty())
+        return QString();
+    const std::string archive = row.Path.toStdString();
+    const std::string subfolder = ArchiveMemberPath::ArchiveSubfolder(m_archiveTempFolder, archive);
+    const MemberName wanted = MemberName::FromRow(row.PathA, row.Text);
+    if (!wanted.Safe) {
+        Fail(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist ein "
+                                                  "Fehler aufgetreten: %3"),
+                             row.Text, row.Path, UnsafePathText()));
+        return QString();
+    }
+    const std::string innerPath = wanted.InnerPath();
+    const std::string copyPath = ArchiveMemberPath::CopyPath(subfolder, wanted);
+    if (z_Filesystem::xExistFile_W(Text(copyPath)))
+        return Settle(row, copyPath);
+
+    m_view.ShowStatus(z_Translate::TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.Text)
+                      + z_Translate::TL(3840, QStringLiteral("(Drücke ESC zum Abbrechen)")));
+    m_control.RefreshNow();
+    RarArchive rar(row.Path, RarArchive::Extract);
+    if (rar.OpenResult() != 0) {
+        Fail(z_Translate::TL(4022, QStringLiteral("Beim Öffnen der RAR-Datei '%1' ist ein Fehler aufgetreten: %2"),
+                             row.Path, unrar::RarOpenErrorText(rar.OpenResult())));
+        m_view.ShowStatus(QString());
+        return QString();
+    }
+    RarEntry entry;
+    while (rar.ReadHeader(entry) == 0) {
+        m_control.LetEventsThrough();
+        if (RunState == RunCancel) {
+            RunState = RunRunning;
+            break;
+        }
+        if (entry.IsFolder || MemberName::Parse(entry.Name).InnerPath() != innerPath) {
+            if (const int skipped = rar.Skip(); skipped != 0)
+                m_log.LogError(z_Translate::TL(4023, QStringLiteral("Beim Zugriff auf die Datei '%1' in der RAR-Datei "
+                                                                    "'%2' ist ein Fehler aufgetreten: %3"),
+                                               Text(entry.Name), row.Path, unrar::RarProcessErrorText(skipped)));
+            continue;
+        }
+        if (entry.IsLink || OverLimit(entry.Size))
+            break;
+        MemberCopyFile copy;
+        QString errorText;
+        if (!copy.Create(subfolder, wanted, errorText)) {
+            Fail(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist ein "
+                                                      "Fehler aufgetreten: %3"),
+                                 Text(entry.Name), row.Path, errorText));
+            break;
+        }
+        RarExtractSink sink(*this, copy, entry.Size);
+        m_view.ShowProgressBar(0);
+        m_view.DisableControls();
+        m_control.LetEventsThrough();
+        const int result = rar.ExtractTo(sink);
+        const bool finished = result == 0 && copy.Finish(errorText);
+        m_view.EnableControls();
+        m_view.HideProgressBar();
+        if (RunState == RunCancel) {
+            RunState = RunRunning;
+        } else if (!finished) {
+            const QString reason = result != 0 ? (sink.WriteError.isEmpty() ? unrar::RarProcessErrorText(result)
+                                                                            : sink.WriteError)
+                                               : errorText;
+            Fail(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist ein "
+                                                      "Fehler aufgetreten: %3"),
+                                 Text(entry.Name), row.Path, reason));
+        }
+        break;
+    }
+    const QString result = Settle(row, copyPath);
+    m_view.ShowStatus(QString());
+    return result;
+}
