@@ -35,11 +35,21 @@ void userCheck(QWidget* window, FolderViewNode* node, bool withCtrl)
 
 class ChooserTest : public FolderFixture {
 protected:
+    void SetUp() override
+    {
+        FolderFixture::SetUp();
+        m_saved = Process();
+    }
+    void TearDown() override { Process() = m_saved; }
+
     void showOver(frmFileFolderDialog& dialog)
     {
         dialog.m_RootOrdner = root();
         dialog.show();
     }
+
+private:
+    ProcessState m_saved;
 };
 
 TEST_F(ChooserTest, CtrlSpreadsTheCheckToLoadedNodesOnlyInTreeOrder)
