@@ -1,0 +1,174 @@
+#include "ArchiveTestSupport.h"
+
+#include "core/RunState.h"
+#include "search/ArchiveMemberPath.h"
+
+#include <QFileInfo>
+
+namespace {
+
+class ZipMembersTest : public ::testing::Test {
+protected:
+    void SetUp() override { RunState = RunRunning; }
+    void TearDown() override { RunState = RunRunning; }
+
+    std::string Archive(const std::vector<ZipItem>& items, const QString& name = QStringLiteral("test.zip"))
+    {
+        const std::string path = fixtures.Path(name);
+        EXPECT_TRUE(WriteZip(path, items));
+        return path;
+    }
+
+    Fixture fixtures;
+};
+
+TEST_F(ZipMembersTest, ListsRootAndNestedMembersAndCountsFolderEntries)
+{
+    ArchiveHarness run(false);
+    const std::string zip = Archive({{"root.txt", "root"}, {"docs/"}, {"docs/deep/"}, {"docs/deep/c.txt", "nested!"}});
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    ASSERT_EQ(run.Names(), (std::vector<std::string>{"root.txt", "docs/deep/c.txt"}));
+    const FiledMember* root = run.Find("root.txt");
+    EXPECT_EQ(root->folder, zip);
+    EXPECT_EQ(root->path, "");
+    EXPECT_EQ(root->size, 4);
+    EXPECT_EQ(root->kind, ArchiveKind::ZipMember);
+    EXPECT_EQ(root->tempPath, "");
+    EXPECT_EQ(run.Find("c.txt")->path, "docs/deep");
+    EXPECT_EQ(run.statistics.FilesTotal, 4);
+    EXPECT_EQ(run.statistics.FilesChecked, 4);
+    EXPECT_TRUE(run.ScratchFiles().isEmpty()) << "nothing is extracted without the content criterion";
+    EXPECT_TRUE(run.log.errors.isEmpty());
+}
+
+TEST_F(ZipMembersTest, ExtractsEveryFiledMemberBelowTheArchivesOwnFolder)
+{
+    ArchiveHarness run(true);
+    const std::string zip = Archive({{"root.txt", "root"}, {"a/b/c.txt", "nested"}});
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    ASSERT_EQ(run.filed.size(), 2U);
+    const std::string folder = ArchiveMemberPath::ArchiveSubfolder(run.parameters.ArchiveTempFolder, zip);
+    EXPECT_EQ(run.members.ArchiveSubfolder(), folder);
+    EXPECT_EQ(run.Find("root.txt")->tempPath, folder + "/root.txt");
+    EXPECT_EQ(run.Find("c.txt")->tempPath, folder + "/a/b/c.txt");
+    EXPECT_EQ(ReadAll(run.Find("root.txt")->tempPath), "root");
+    EXPECT_EQ(ReadAll(run.Find("c.txt")->tempPath), "nested");
+}
+
+TEST_F(ZipMembersTest, SizeLimitLeavesOutMembersOfAtLeastTheLimitOnlyWhenContentIsCompared)
+{
+    const std::string zip = Archive({{"at.bin", QByteArray(1000, 'x')}, {"below.bin", QByteArray(999, 'x')}});
+    for (bool content : {true, false}) {
+        ArchiveHarness run(content);
+        run.parameters.ExtractSizeLimit = {true, 1000};
+        run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+        if (content) {
+            EXPECT_EQ(run.Names(), std::vector<std::string>{"below.bin"});
+            EXPECT_EQ(ReadAll(run.Find("below.bin")->tempPath).size(), 999);
+        } else {
+            EXPECT_EQ(run.Names(), (std::vector<std::string>{"at.bin", "below.bin"}));
+        }
+    }
+}
+
+TEST_F(ZipMembersTest, FilterSeesTheInnerPathAndAnEmptyPathAtTheRoot)
+{
+    ArchiveHarness run(false);
+    run.filters.FileFilterTable.Mode = 1;  // only matching files
+    run.filters.FileFilterTable.Entries = {{"keep/me.txt", FilterExactPath}, {"me.txt", FilterExactPath}};
+    const std::string zip = Archive({{"me.txt", "root"}, {"keep/me.txt", "kept"}, {"other/me.txt", "other"}});
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    EXPECT_EQ(run.Names(), std::vector<std::string>{"keep/me.txt"});
+}
+
+TEST_F(ZipMembersTest, MemberThatFailsToExtractIsLoggedAndLeftOut)
+{
+    const std::string zip = fixtures.Path(QStringLiteral("bad.zip"));
+    {
+        const QByteArray payload(64, 'A');
+        int error = 0;
+        zip_t* archive = zip_open(zip.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+        zip_file_add(archive, "bad.txt", zip_source_buffer(archive, payload.constData(), 64, 0), 0);
+        zip_set_file_compression(archive, 0, ZIP_CM_STORE, 0);
+        zip_file_add(archive, "good.txt", zip_source_buffer(archive, "good", 4, 0), 0);
+        ASSERT_EQ(zip_close(archive), 0);
+    }
+    QByteArray bytes = ReadAll(zip);
+    bytes.replace(QByteArray(64, 'A'), QByteArray(64, 'B'));  // the stored bytes no longer match their CRC
+    fixtures.Write(QStringLiteral("bad.zip"), bytes);
+
+    ArchiveHarness run(true);
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    EXPECT_EQ(run.Names(), std::vector<std::string>{"good.txt"});
+    ASSERT_EQ(run.log.errors.size(), 1);
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'bad.txt'"))) << run.log.errors[0].toStdString();
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("CRC"))) << run.log.errors[0].toStdString();
+    EXPECT_EQ(run.ScratchFiles().size(), 1) << "no partial copy is left behind";
+}
+
+TEST_F(ZipMembersTest, NamesThatLeaveTheFolderAndLinksAreNeverWritten)
+{
+    ArchiveHarness run(true);
+    const std::string zip = Archive({{"../escape.txt", "x"},
+                                     {"a/../../escape2.txt", "x"},
+                                     {"/abs.txt", "x"},
+                                     {"C:/drive.txt", "x"},
+                                     {"..\\..\\win.txt", "x"},
+                                     {"link", "/etc/passwd", true},
+                                     {"fine.txt", "fine"}});
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    EXPECT_EQ(run.Names(), std::vector<std::string>{"fine.txt"});
+    EXPECT_EQ(run.log.errors.size(), 5);
+    for (const QString& line : run.log.errors)
+        EXPECT_TRUE(line.contains(UnsafePathText())) << line.toStdString();
+    EXPECT_EQ(run.ScratchFiles(), QStringList{QFileInfo(QString::fromStdString(run.Find("fine.txt")->tempPath))
+                                                  .absoluteFilePath()
+                                                  .mid(run.parameters.ArchiveTempFolder.size())});
+    EXPECT_FALSE(QFileInfo::exists(run.scratchParent.filePath(QStringLiteral("escape.txt"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs.txt")));
+}
+
+TEST_F(ZipMembersTest, MembersOfOneInnerPathNeverShareACopy)
+{
+    ArchiveHarness run(true);
+    const std::string first = Archive({{"dup/x.txt", "first"}, {"dup\\x.txt", "second"}}, QStringLiteral("one.zip"));
+    const std::string other = Archive({{"dup/x.txt", "other archive"}}, QStringLiteral("two.zip"));
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), first);
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), other);
+
+    ASSERT_EQ(run.filed.size(), 2U);
+    EXPECT_EQ(ReadAll(run.filed[0].tempPath), "first");
+    EXPECT_EQ(ReadAll(run.filed[1].tempPath), "other archive");
+    EXPECT_EQ(run.log.errors.size(), 1) << "the second member of one path is refused, not written over the first";
+}
+
+TEST_F(ZipMembersTest, UnreadableArchiveIsLoggedWithLibzipsText)
+{
+    ArchiveHarness run(false);
+    const std::string path = fixtures.Write(QStringLiteral("no.zip"), "this is no archive");
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), path);
+
+    EXPECT_TRUE(run.filed.empty());
+    ASSERT_EQ(run.log.errors.size(), 1);
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("Not a zip archive"))) << run.log.errors[0].toStdString();
+}
+
+TEST_F(ZipMembersTest, CancelEndsTheListingAtTheNextMember)
+{
+    ArchiveHarness run(false);
+    run.control.onSlice = [](int slice) {
+        if (slice == 2)
+            RunState = RunCancel;
+    };
+    const std::string zip = Archive({{"1.txt", "1"}, {"2.txt", "2"}, {"3.txt", "3"}});
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    EXPECT_EQ(run.Names(), std::vector<std::string>{"1.txt"});
+}
+
+}  // namespace
