@@ -64,7 +64,7 @@ SearchParameters Parameters(std::initializer_list<SearchCriterion> on)
 }
 
 // A candidate with a few stored texts, so the views stay valid.
-struct FileSpec {
+struct TestFile {
     std::string folder = "/data";
     std::string name;
     int64_t size = 100;
@@ -107,14 +107,14 @@ struct GroupingRig {
     SearchStatistics statistics;
     FileGrouping grouping;
     explicit GroupingRig(SearchParameters p) : parameters(std::move(p)), grouping(parameters, reader, sink, log, statistics) {}
-    std::string File(FileSpec spec) { return grouping.GetFiles_CheckFile(spec.View()); }
+    std::string File(TestFile file) { return grouping.GetFiles_CheckFile(file.View()); }
 };
 
 struct KeyCase {
     const char* what;
     std::initializer_list<SearchCriterion> criteria;
-    FileSpec a;
-    FileSpec b;
+    TestFile a;
+    TestFile b;
     bool meet;
 };
 
@@ -243,8 +243,8 @@ TEST(VariantChain, ContentOffReadsNoFile)
     SearchStatistics statistics;
     const SearchParameters p = Parameters({CriterionName, CriterionSize});
     FileGrouping grouping(p, comparer, sink, log, statistics);
-    FileSpec a{.folder = fx.Folder().toStdString(), .name = "same.bin", .size = 5};
-    FileSpec b{.folder = fx.Folder().toStdString() + "/missing", .name = "same.bin", .size = 5};
+    TestFile a{.folder = fx.Folder().toStdString(), .name = "same.bin", .size = 5};
+    TestFile b{.folder = fx.Folder().toStdString() + "/missing", .name = "same.bin", .size = 5};
     grouping.GetFiles_CheckFile(a.View());
     grouping.GetFiles_CheckFile(b.View());
     EXPECT_EQ(sink.groups.size(), 1u);
@@ -271,8 +271,8 @@ TEST(VariantChain, RealComparerFindsTheEqualFiles)
     const SearchParameters p = Parameters({CriterionSize, CriterionContent});
     FileGrouping grouping(p, comparer, sink, log, statistics);
     for (const char* name : {"a", "b", "c", "d"}) {
-        FileSpec spec{.folder = fx.Folder().toStdString(), .name = name, .size = 3000};
-        grouping.GetFiles_CheckFile(spec.View());
+        TestFile file{.folder = fx.Folder().toStdString(), .name = name, .size = 3000};
+        grouping.GetFiles_CheckFile(file.View());
     }
     ASSERT_EQ(sink.groups.size(), 2u);
     EXPECT_EQ(sink.Names(0), (std::vector<QString>{QStringLiteral("b"), QStringLiteral("c")}));
@@ -284,8 +284,8 @@ TEST(GroupRows, TextByGroupMode)
 {
     struct Case {
         std::initializer_list<SearchCriterion> criteria;
-        FileSpec first;
-        FileSpec second;
+        TestFile first;
+        TestFile second;
         QString text;
     } cases[] = {
         {{CriterionName, CriterionExtension}, {.name = "Foto.JPG"}, {.name = "foto.jpg"}, QStringLiteral("foto.jpg")},
