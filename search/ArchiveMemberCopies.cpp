@@ -204,7 +204,10 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
         m_view.DisableControls();
         m_control.LetEventsThrough();
         const int result = rar.ExtractTo(sink);
-        const bool finished = result == 0 && copy.Finish(errorText);
+        const bool complete = result == 0 && sink.RarBytesDone == sink.RarBytesTotal;
+        if (result == 0 && !complete)
+            errorText = unrar::TruncatedMemberText();
+        const bool finished = complete && copy.Finish(errorText);
         m_view.EnableControls();
         m_view.HideProgressBar();
         if (RunState == RunCancel) {

@@ -209,7 +209,8 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
     }
     m_archiveSubfolder = ArchiveMemberPath::ArchiveSubfolder(m_parameters.ArchiveTempFolder, archivePath);
     RarEntry entry;
-    for (;;) {
+    // A cancelled extraction leaves the library inside its member: the next header is not read.
+    while (RunState != RunCancel) {
         const int result = rar.ReadHeader(entry);
         if (result == RarArchive::EndOfArchive)
             break;
@@ -221,7 +222,7 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
         }
         const MemberName member = MemberName::Parse(entry.Name);
         bool extracted = false;
-        if (!entry.IsFolder) {
+        if (!entry.IsFolder && !entry.IsContinuation) {
             ++m_statistics.FilesTotal;
             if (!NextMember())
                 break;
@@ -270,8 +271,10 @@ std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view a
     }
     RarScanSink sink(*this, copy, size);
     const int result = rar.ExtractTo(sink);
-    if (result != 0) {
-        logFailure(sink.WriteError.isEmpty() ? unrar::RarProcessErrorText(result) : sink.WriteError);
+    if (result != 0 || sink.RarBytesDone != sink.RarBytesTotal) {
+        logFailure(!sink.WriteError.isEmpty() ? sink.WriteError
+                   : result != 0              ? unrar::RarProcessErrorText(result)
+                                              : unrar::TruncatedMemberText());
         return std::string();
     }
     if (!copy.Finish(errorText)) {

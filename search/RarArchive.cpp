@@ -76,6 +76,7 @@ int RarArchive::ReadHeader(RarEntry& entry)
     entry.HostOS = header->HostOS;
     entry.IsFolder = (header->Flags & RHDF_DIRECTORY) != 0;
     entry.IsLink = header->RedirType != 0;
+    entry.IsContinuation = (header->Flags & RHDF_SPLITBEFORE) != 0;
     return 0;
 }
 

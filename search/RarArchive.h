@@ -15,6 +15,8 @@ struct RarEntry {
     uint32_t HostOS = 0;
     bool IsFolder = false;   // the header's directory flag (not attribute bit 0x10)
     bool IsLink = false;     // a redirection (link) member: never extracted
+    // The rest of a member that begins in an earlier volume, where it is listed.
+    bool IsContinuation = false;
 
     // The synthesised attribute word of the member.
     int32_t Attributes() const;

@@ -39,4 +39,9 @@ QString RarProcessErrorText(int32_t code)
     }
 }
 
+QString TruncatedMemberText()
+{
+    return QStringLiteral("Unexpected end of archive");
+}
+
 }  // namespace unrar

@@ -10,5 +10,7 @@ namespace unrar {
 QString RarOpenErrorText(int32_t code);
 // Of reading, skipping and extracting a member.
 QString RarProcessErrorText(int32_t code);
+// Of an extraction the library reported as done that gave fewer bytes than the header names.
+QString TruncatedMemberText();
 
 }  // namespace unrar

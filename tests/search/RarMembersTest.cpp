@@ -1,0 +1,171 @@
+#include "ArchiveTestSupport.h"
+
+#include "core/RunState.h"
+#include "search/ArchiveMemberPath.h"
+
+#include <QRandomGenerator>
+#include <memory>
+
+namespace {
+
+// Archives made once with the rar tool; rar records Unix modes (host OS 3), so a group-writable
+// file carries attribute bit 0x10 and only the directory flag tells folders.
+class RarMembersTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        const QString src = dir->filePath(QStringLiteral("src"));
+        QDir().mkpath(src + QStringLiteral("/a/b"));
+        QDir().mkpath(src + QStringLiteral("/emptydir"));
+        Put(src + QStringLiteral("/root.txt"), "root");
+        Put(src + QStringLiteral("/a/b/c.txt"), "nested");
+        Put(src + QStringLiteral("/group.txt"), "group");
+        chmod(QFile::encodeName(src + QStringLiteral("/group.txt")).constData(), 0664);
+        chmod(QFile::encodeName(src + QStringLiteral("/emptydir")).constData(), 0755);
+        for (const char* name : {"1.txt", "2.txt", "3.txt", "open.txt", "secret.txt"})
+            Put(src + u'/' + QLatin1String(name), QByteArray(name).repeated(3));
+        Put(src + QStringLiteral("/big.bin"), RandomBytes(3 << 20));
+
+        const QString out = dir->path() + u'/';
+        ready = RunRar(src, {QStringLiteral("-r"), out + QStringLiteral("plain.rar"), QStringLiteral("root.txt"),
+                             QStringLiteral("a"), QStringLiteral("group.txt"), QStringLiteral("emptydir")})
+                && RunRar(src, {out + QStringLiteral("three.rar"), QStringLiteral("1.txt"), QStringLiteral("2.txt"),
+                                QStringLiteral("3.txt")})
+                && RunRar(src, {out + QStringLiteral("enc.rar"), QStringLiteral("open.txt")})
+                && RunRar(src, {QStringLiteral("-psecret"), out + QStringLiteral("enc.rar"), QStringLiteral("secret.txt")})
+                && RunRar(src, {QStringLiteral("-m0"), QStringLiteral("-v1m"), out + QStringLiteral("vol.rar"),
+                                QStringLiteral("big.bin")})
+                && RunRar(src, {QStringLiteral("-m0"), out + QStringLiteral("big.rar"), QStringLiteral("big.bin"),
+                                QStringLiteral("root.txt")})
+                && RunRar(src, {out + QStringLiteral("Füße ünd.rar"), QStringLiteral("root.txt"), QStringLiteral("a")});
+    }
+    static void TearDownTestSuite() { dir.reset(); }
+
+    void SetUp() override
+    {
+        if (!ready)
+            GTEST_SKIP() << "the rar tool is needed to make the fixtures (scripts/install-deps)";
+        RunState = RunRunning;
+    }
+    void TearDown() override { RunState = RunRunning; }
+
+    static std::string Path(const QString& name) { return dir->filePath(name).toStdString(); }
+    static void Put(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+    }
+    static QByteArray RandomBytes(int count)
+    {
+        QByteArray bytes(count, Qt::Uninitialized);
+        QRandomGenerator generator(42);
+        for (char& byte : bytes)
+            byte = static_cast<char>(generator.generate());
+        return bytes;
+    }
+
+    static inline std::unique_ptr<QTemporaryDir> dir;
+    static inline bool ready = false;
+};
+
+TEST_F(RarMembersTest, ListsFileMembersAndTellsFoldersByTheDirectoryFlag)
+{
+    ArchiveHarness run(false);
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("plain.rar")));
+
+    std::vector<std::string> names = run.Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a/b/c.txt", "group.txt", "root.txt"}));
+    EXPECT_EQ(run.statistics.FilesTotal, 3) << "folder headers are not counted";
+    EXPECT_EQ(run.statistics.FilesChecked, 3);
+    const FiledMember* group = run.Find("group.txt");
+    ASSERT_NE(group, nullptr) << "a group-writable file is no folder";
+    EXPECT_EQ(group->kind, ArchiveKind::RarMember);
+    EXPECT_EQ(group->size, 5);
+    EXPECT_EQ(group->attributes & AttrDirectory, 0);
+    EXPECT_EQ(run.Find("c.txt")->path, "a/b");
+    EXPECT_EQ(run.Find("c.txt")->tempPath, "");
+    EXPECT_TRUE(run.ScratchFiles().isEmpty());
+    EXPECT_TRUE(run.log.errors.isEmpty()) << run.log.errors.join(u'\n').toStdString();
+}
+
+TEST_F(RarMembersTest, ExtractsMembersAtTheirInnerPathsInOnePass)
+{
+    for (const QString& name : {QStringLiteral("plain.rar"), QStringLiteral("Füße ünd.rar")}) {
+        ArchiveHarness run(true);
+        const std::string archive = Path(name);
+        run.members.GetFiles_ScanRARwide(archive);
+
+        const std::string folder = ArchiveMemberPath::ArchiveSubfolder(run.parameters.ArchiveTempFolder, archive);
+        ASSERT_NE(run.Find("c.txt"), nullptr) << name.toStdString();
+        EXPECT_EQ(run.Find("c.txt")->tempPath, folder + "/a/b/c.txt");
+        EXPECT_EQ(ReadAll(run.Find("c.txt")->tempPath), "nested");
+        EXPECT_EQ(ReadAll(run.Find("root.txt")->tempPath), "root");
+        EXPECT_TRUE(run.log.errors.isEmpty()) << run.log.errors.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(RarMembersTest, MemberLeftOutByTheFilterIsSkippedAndTheNextOneStillRead)
+{
+    ArchiveHarness run(true);
+    run.filters.FileFilterTable.Entries = {{"2.txt", FilterExactName}};
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("three.rar")));
+
+    EXPECT_EQ(run.Names(), (std::vector<std::string>{"1.txt", "3.txt"}));
+    EXPECT_EQ(ReadAll(run.Find("3.txt")->tempPath), "3.txt3.txt3.txt");
+    EXPECT_EQ(run.statistics.FilesChecked, 3);
+}
+
+TEST_F(RarMembersTest, EncryptedMemberIsListedButNotExtracted)
+{
+    ArchiveHarness listing(false);
+    listing.members.GetFiles_ScanRARwide(Path(QStringLiteral("enc.rar")));
+    EXPECT_EQ(listing.Names(), (std::vector<std::string>{"open.txt", "secret.txt"}));
+
+    ArchiveHarness run(true);
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("enc.rar")));
+    EXPECT_EQ(run.Names(), std::vector<std::string>{"open.txt"});
+    ASSERT_EQ(run.log.errors.size(), 1);
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'secret.txt'"))) << run.log.errors[0].toStdString();
+    EXPECT_EQ(run.ScratchFiles().size(), 1);
+}
+
+TEST_F(RarMembersTest, MemberThatContinuesInTheNextVolumeIsLeftOut)
+{
+    ArchiveHarness run(true);
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("vol.part1.rar")));
+
+    EXPECT_TRUE(run.filed.empty());
+    ASSERT_FALSE(run.log.errors.isEmpty());
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'big.bin'"))) << run.log.errors[0].toStdString();
+    EXPECT_TRUE(run.ScratchFiles().isEmpty()) << "no partial copy is left behind";
+}
+
+TEST_F(RarMembersTest, CancelDuringAnExtractionStopsItAndEndsTheListing)
+{
+    ArchiveHarness run(true);
+    run.control.onSlice = [](int slice) {
+        if (slice == 2)  // the first block of data; the member's own pacing was slice 1
+            RunState = RunCancel;
+    };
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("big.rar")));
+
+    EXPECT_TRUE(run.filed.empty());
+    EXPECT_EQ(run.log.errors.size(), 1);
+    EXPECT_TRUE(run.ScratchFiles().isEmpty());
+}
+
+TEST_F(RarMembersTest, ArchiveThatCannotBeOpenedIsLogged)
+{
+    ArchiveHarness run(false);
+    Fixture junk;
+    run.members.GetFiles_ScanRARwide(junk.Write(QStringLiteral("x.rar"), "no archive at all"));
+
+    EXPECT_TRUE(run.filed.empty());
+    ASSERT_EQ(run.log.errors.size(), 1);
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("x.rar"))) << run.log.errors[0].toStdString();
+}
+
+}  // namespace
