@@ -1,5 +1,6 @@
 #include "SearchTestSupport.h"
 
+#include "core/ProcessState.h"
 #include "core/RunState.h"
 #include "search/ComparisonView.h"
 #include "search/ContentComparer.h"
@@ -265,6 +266,38 @@ TEST(QuickSignature, TellsDifferentContentApartAndRefusesChangedFiles)
     EXPECT_FALSE(rig.comparer.QuickSignature(a, 19999, {0, 19999}, sa));
     EXPECT_FALSE(rig.comparer.QuickSignature(fx.Path(QStringLiteral("gone")), 1, {0, 1}, sa));
     EXPECT_TRUE(rig.log.errors.isEmpty());
+}
+
+class RecordingView : public ComparisonView {
+public:
+    std::vector<std::string> events;
+    void ShowPair(std::string_view a, std::string_view b, int64_t size) override
+    {
+        events.push_back("pair " + std::string(a.substr(a.rfind('/') + 1)) + " " +
+                         std::string(b.substr(b.rfind('/') + 1)) + " " + std::to_string(size));
+    }
+    void ShowProgress(int64_t done, int64_t total) override
+    {
+        events.push_back(std::to_string(done) + "/" + std::to_string(total));
+    }
+    void ShowIdle() override { events.push_back("-"); }
+};
+
+TEST(CompareProgress, LabelsShowThePairTheProgressAndIdle)
+{
+    Fixture fx;
+    const QByteArray data = Bytes(6);
+    const std::string a = fx.Write(QStringLiteral("a"), data);
+    const std::string b = fx.Write(QStringLiteral("b"), data);
+    const int32_t interval = Process().ProgressIntervalMs;
+    Process().ProgressIntervalMs = -1;  // refresh after every block
+    ScriptedRunControl control;
+    RecordingLog log;
+    RecordingView view;
+    ContentComparer comparer({1, 3, 1}, 0, control, log, view);
+    EXPECT_EQ(comparer.CompareFiles_API(a, b, false, {}, false, 0, 0), CompareEqual);
+    Process().ProgressIntervalMs = interval;
+    EXPECT_EQ(view.events, (std::vector<std::string>{"pair a b 6", "1/6", "3/6", "6/6", "-"}));
 }
 
 TEST(CompareProgress, TextShowsPercentAndGroupedCounts)
