@@ -150,3 +150,60 @@ private:
             ListBelow(dir.filePath(sub), root, files);
     }
 };
+
+#include "core/MsgBox.h"
+#include "core/RunState.h"
+#include "search/ArchiveMemberCopies.h"
+
+// What an on-demand extraction showed, and the message boxes it raised (answered at once).
+class RecordingCopyView : public MemberCopyView {
+public:
+    RecordingCopyView()
+    {
+        MsgBox::SetPresenter([this](const MsgBox::Request& request) {
+            boxes << request.Prompt;
+            return static_cast<int32_t>(MsgBox::Ok);
+        });
+    }
+    ~RecordingCopyView() override { MsgBox::SetPresenter({}); }
+    RecordingCopyView(const RecordingCopyView&) = delete;
+    RecordingCopyView& operator=(const RecordingCopyView&) = delete;
+
+    void ShowStatus(const QString& text) override { statuses << text; }
+    void ShowProgressBar(int percent) override { bar.push_back(percent); }
+    void HideProgressBar() override { bar.push_back(-1); }
+    void DisableControls() override
+    {
+        ++busy;
+        RunState = RunRunning;
+    }
+    void EnableControls() override { --busy; }
+
+    QStringList statuses;
+    QStringList boxes;
+    std::vector<int> bar;  // -1: hidden
+    int busy = 0;
+};
+
+// The on-demand extractors over a harness's run folder.
+struct CopyHarness {
+    explicit CopyHarness(const ArchiveHarness& search)
+        : copies(search.parameters.ArchiveTempFolder, search.parameters.ExtractSizeLimit, control, view, log)
+    {
+    }
+    ScriptedRunControl control;
+    RecordingCopyView view;
+    RecordingLog log;
+    ArchiveMemberCopies copies;
+};
+
+inline ArchiveMemberRow MemberRow(const std::string& archive, const QString& pathA, const QString& text,
+                                  int64_t size = 0)
+{
+    ArchiveMemberRow row;
+    row.Path = QString::fromStdString(archive);
+    row.PathA = pathA;
+    row.Text = text;
+    row.Size = size;
+    return row;
+}

@@ -169,3 +169,66 @@ TEST_F(RarMembersTest, ArchiveThatCannotBeOpenedIsLogged)
 }
 
 }  // namespace
+
+namespace {
+
+class RarMemberCopyTest : public RarMembersTest {};
+
+TEST_F(RarMemberCopyTest, ExtractsOnDemandAndAgainAfterTheCopyWasDeleted)
+{
+    ArchiveHarness search(false);
+    CopyHarness demand(search);
+    const std::string archive = Path(QStringLiteral("plain.rar"));
+    ArchiveMemberRow row = MemberRow(archive, QStringLiteral("a/b"), QStringLiteral("c.txt"), 6);
+
+    const QString first = demand.copies.File_CreateTempFileFromRarByNode(row);
+    EXPECT_EQ(ReadAll(first.toStdString()), "nested");
+    EXPECT_EQ(row.TmpPath, first);
+    EXPECT_EQ(demand.view.busy, 0);
+    ASSERT_FALSE(demand.view.bar.empty());
+    EXPECT_EQ(demand.view.bar.front(), 0);
+    EXPECT_EQ(demand.view.bar.back(), -1);
+    EXPECT_TRUE(demand.view.statuses.contains(QStringLiteral("Entpacke Datei 'c.txt'...(Drücke ESC zum Abbrechen)")));
+
+    QFile::remove(first);
+    const QString again = demand.copies.File_CreateTempFileFromRarByNode(row);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(ReadAll(again.toStdString()), "nested");
+    EXPECT_TRUE(demand.view.boxes.isEmpty());
+}
+
+TEST_F(RarMemberCopyTest, EscDuringTheExtractionGivesNothingAndNoMessage)
+{
+    ArchiveHarness search(false);
+    CopyHarness demand(search);
+    bool extracting = false;
+    demand.control.onSlice = [&](int) {
+        if (demand.view.busy > 0 && !extracting)
+            extracting = true;
+        else if (extracting)
+            RunState = RunCancel;
+    };
+    ArchiveMemberRow row = MemberRow(Path(QStringLiteral("big.rar")), QString(), QStringLiteral("big.bin"), 3 << 20);
+
+    EXPECT_EQ(demand.copies.File_CreateTempFileFromRarByNode(row), QString());
+    EXPECT_TRUE(extracting);
+    EXPECT_EQ(RunState, RunRunning);
+    EXPECT_TRUE(demand.view.boxes.isEmpty());
+    EXPECT_TRUE(demand.log.errors.isEmpty());
+    EXPECT_TRUE(search.ScratchFiles().isEmpty());
+    EXPECT_EQ(row.TmpPath, QString());
+}
+
+TEST_F(RarMemberCopyTest, EncryptedMemberIsReportedInAMessageBox)
+{
+    ArchiveHarness search(false);
+    CopyHarness demand(search);
+    ArchiveMemberRow row = MemberRow(Path(QStringLiteral("enc.rar")), QString(), QStringLiteral("secret.txt"), 30);
+
+    EXPECT_EQ(demand.copies.File_CreateTempFileFromRarByNode(row), QString());
+    ASSERT_EQ(demand.view.boxes.size(), 1);
+    EXPECT_TRUE(demand.view.boxes[0].contains(QStringLiteral("'secret.txt'"))) << demand.view.boxes[0].toStdString();
+    EXPECT_TRUE(search.ScratchFiles().isEmpty());
+}
+
+}  // namespace

@@ -172,3 +172,85 @@ TEST_F(ZipMembersTest, CancelEndsTheListingAtTheNextMember)
 }
 
 }  // namespace
+
+namespace {
+
+class ZipMemberCopyTest : public ZipMembersTest {};
+
+TEST_F(ZipMemberCopyTest, SearchCopyIsReusedWithoutOpeningTheArchive)
+{
+    ArchiveHarness search(true);
+    const std::string zip = Archive({{"a/b.txt", "bytes"}});
+    search.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+    ASSERT_EQ(search.filed.size(), 1U);
+    QFile::remove(QString::fromStdString(zip));
+
+    CopyHarness demand(search);
+    ArchiveMemberRow row = MemberRow(zip, QStringLiteral("a"), QStringLiteral("b.txt"));
+    const QString copy = demand.copies.File_CreateTempFileFromZipByNode(row);
+
+    EXPECT_EQ(copy.toStdString(), search.filed[0].tempPath);
+    EXPECT_EQ(row.TmpPath, copy);
+    EXPECT_TRUE(demand.view.boxes.isEmpty());
+}
+
+TEST_F(ZipMemberCopyTest, DeletedCopyIsForgottenAndExtractedAgain)
+{
+    ArchiveHarness search(true);
+    const std::string zip = Archive({{"a/b.txt", "bytes"}, {"root.txt", "root"}});
+    search.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+    for (const FiledMember& member : search.filed)
+        QFile::remove(QString::fromStdString(member.tempPath));
+
+    CopyHarness demand(search);
+    for (const auto& [pathA, text, bytes] : {std::tuple{"a", "b.txt", "bytes"}, std::tuple{"", "root.txt", "root"}}) {
+        ArchiveMemberRow row = MemberRow(zip, QString::fromUtf8(pathA), QString::fromUtf8(text));
+        row.TmpPath = QString::fromStdString(search.Find(text)->tempPath);
+        const QString copy = demand.copies.File_CreateTempFileFromZipByNode(row);
+        EXPECT_EQ(copy.toStdString(), search.Find(text)->tempPath) << "the same place as the search's copy";
+        EXPECT_EQ(ReadAll(copy.toStdString()), bytes);
+        EXPECT_EQ(row.TmpPath, copy);
+    }
+    EXPECT_TRUE(demand.view.statuses.contains(QStringLiteral("Entpacke Datei 'b.txt'...")));
+    EXPECT_EQ(demand.view.statuses.last(), QString());
+}
+
+TEST_F(ZipMemberCopyTest, MemberAtTheLimitGivesNothingWithoutOpeningTheArchive)
+{
+    ArchiveHarness search(false);
+    search.parameters.ExtractSizeLimit = {true, 100};
+    CopyHarness demand(search);
+    ArchiveMemberRow row = MemberRow(fixtures.Path(QStringLiteral("missing.zip")), QString(), QStringLiteral("x"), 100);
+
+    EXPECT_EQ(demand.copies.File_CreateTempFileFromZipByNode(row), QString());
+    EXPECT_TRUE(demand.view.boxes.isEmpty());
+    EXPECT_TRUE(demand.view.statuses.isEmpty());
+}
+
+TEST_F(ZipMemberCopyTest, RowThatLeavesTheFolderIsRefusedWithAMessage)
+{
+    ArchiveHarness search(false);
+    const std::string zip = Archive({{"x.txt", "x"}});
+    CopyHarness demand(search);
+    ArchiveMemberRow row = MemberRow(zip, QStringLiteral("../.."), QStringLiteral("x.txt"));
+
+    EXPECT_EQ(demand.copies.File_CreateTempFileFromZipByNode(row), QString());
+    ASSERT_EQ(demand.view.boxes.size(), 1);
+    EXPECT_TRUE(demand.view.boxes[0].contains(UnsafePathText()));
+    EXPECT_TRUE(search.ScratchFiles().isEmpty());
+}
+
+TEST_F(ZipMemberCopyTest, MissingMemberIsReportedInAMessageBox)
+{
+    ArchiveHarness search(false);
+    const std::string zip = Archive({{"x.txt", "x"}});
+    CopyHarness demand(search);
+    ArchiveMemberRow row = MemberRow(zip, QString(), QStringLiteral("gone.txt"));
+
+    EXPECT_EQ(demand.copies.File_CreateTempFileFromZipByNode(row), QString());
+    ASSERT_EQ(demand.view.boxes.size(), 1);
+    EXPECT_TRUE(demand.view.boxes[0].contains(QStringLiteral("'gone.txt'")));
+    EXPECT_EQ(demand.log.errors, demand.view.boxes);
+}
+
+}  // namespace
