@@ -1,6 +1,7 @@
 #include "platform/z_System.h"
 
 #include "core/Trap.h"
+#include "core/ValueText.h"
 #include "platform/InstanceLock.h"
 #include "platform/SystemInfoParsers.h"
 #include "platform/UserAccounts.h"
@@ -27,21 +28,6 @@ QByteArray ReadProcFile(const QString& path)
     QFile file(path);
     // Files under /proc report size 0, so read to the end.
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A format without its time-zone field ("t" ... "tttt") and the blank before it; quoted text is kept.
-QString WithoutTimeZone(const QString& format)
-{
-    QString result;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
-        result.append(c);
-    }
-    return result.simplified();
 }
 
 }  // namespace
@@ -162,8 +148,7 @@ void InitDateFormats()
 {
     const QLocale locale = QLocale::system();
     LocaleId = locale.name();
-    GeneralDateFormat =
-        locale.dateFormat(QLocale::ShortFormat) + u' ' + WithoutTimeZone(locale.timeFormat(QLocale::LongFormat));
+    GeneralDateFormat = GeneralDatePattern(locale);
 }
 
 bool WaitForMutexRelease(const QString& name, int32_t timeoutMs, int32_t pollMs, bool endOnTimeout)

@@ -63,8 +63,8 @@ WinVersionInfo GetWinVersionName();
 // The name of every processor package, each followed by a tab; the CPU architecture when no name is known.
 QString GetCPUName();
 
-// Written once at start-up by InitDateFormats: the locale name and the "General Date" format (short
-// date, a blank, long time without the time-zone field).
+// Written once at start-up by InitDateFormats: the locale name and the "General Date" format, the
+// same GeneralDatePattern (core/ValueText.h) the logs are written and pruned with.
 inline QString LocaleId;
 inline QString GeneralDateFormat;
 void InitDateFormats();
