@@ -193,7 +193,9 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
             break;
         MemberCopyFile copy;
         QString errorText;
-        if (!copy.Create(subfolder, wanted, errorText)) {
+        if (entry.IsEncrypted)
+            errorText = unrar::RarProcessErrorText(RarArchive::MissingPassword);
+        if (!errorText.isEmpty() || !copy.Create(subfolder, wanted, errorText)) {
             Fail(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist ein "
                                                       "Fehler aufgetreten: %3"),
                                  Text(entry.Name), row.Path, errorText));

@@ -233,7 +233,7 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
                                                                            static_cast<int32_t>(entry.FileTime & 0xFFFF));
                 std::string copyPath;
                 if (compareContent)
-                    copyPath = ExtractRarMember(rar, archivePath, member, entry.Size, extracted);
+                    copyPath = ExtractRarMember(rar, archivePath, member, entry, extracted);
                 if (!compareContent || !copyPath.empty())
                     File(archivePath, member, entry.Size, date, date, entry.Attributes(), ArchiveKind::RarMember, copyPath);
             }
@@ -252,8 +252,9 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
 // Extracts the current member; its copy's path, or empty. `processed` is false when the library was not
 // asked, because the copy could not be created, and the member is still to be skipped.
 std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view archivePath, const MemberName& member,
-                                             int64_t size, bool& processed)
+                                             const RarEntry& entry, bool& processed)
 {
+    const int64_t size = entry.Size;
     m_view.ShowExtraction(z_Translate::TL(4026, QStringLiteral("Entpacke Datei '%1' aus der RAR-Datei '%2'..."),
                                           Text(member.InnerPath()), Text(archivePath)),
                           size);
@@ -264,6 +265,13 @@ std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view a
     };
     MemberCopyFile copy;
     QString errorText;
+    // Refused at once: the library would ask for the password only to stop inside the member, and
+    // the headers after it could then no longer be read.
+    if (entry.IsEncrypted) {
+        processed = false;
+        logFailure(unrar::RarProcessErrorText(RarArchive::MissingPassword));
+        return std::string();
+    }
     processed = copy.Create(m_archiveSubfolder, member, errorText);
     if (!processed) {
         logFailure(errorText);

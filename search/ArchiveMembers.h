@@ -8,6 +8,7 @@
 #include <string_view>
 
 class RarArchive;
+struct RarEntry;
 class RunControl;
 class SearchLog;
 class ZipArchive;
@@ -59,7 +60,7 @@ private:
     std::string GetFiles_CreateTempFileFromZip(ZipArchive& zip, int64_t index, std::string_view archivePath,
                                                const MemberName& member, QString& errorText, int64_t size);
     std::string ExtractRarMember(RarArchive& rar, std::string_view archivePath, const MemberName& member,
-                                 int64_t size, bool& processed);
+                                 const RarEntry& entry, bool& processed);
     // Pacing of one member; false when the listing is to end.
     bool NextMember();
     bool SizeLimitApplies(int64_t size) const;

@@ -77,6 +77,7 @@ int RarArchive::ReadHeader(RarEntry& entry)
     entry.IsFolder = (header->Flags & RHDF_DIRECTORY) != 0;
     entry.IsLink = header->RedirType != 0;
     entry.IsContinuation = (header->Flags & RHDF_SPLITBEFORE) != 0;
+    entry.IsEncrypted = (header->Flags & RHDF_ENCRYPTED) != 0;
     return 0;
 }
 

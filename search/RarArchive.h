@@ -17,6 +17,8 @@ struct RarEntry {
     bool IsLink = false;     // a redirection (link) member: never extracted
     // The rest of a member that begins in an earlier volume, where it is listed.
     bool IsContinuation = false;
+    // Needs a password, which is never given.
+    bool IsEncrypted = false;
 
     // The synthesised attribute word of the member.
     int32_t Attributes() const;
@@ -37,6 +39,7 @@ class RarArchive {
 public:
     enum OpenMode : uint32_t { List = 0, Extract = 1 };
     static constexpr int EndOfArchive = 10;
+    static constexpr int MissingPassword = 22;
 
     RarArchive(const QString& path, OpenMode mode);
     ~RarArchive();

@@ -34,6 +34,7 @@ protected:
                                 QStringLiteral("3.txt")})
                 && RunRar(src, {out + QStringLiteral("enc.rar"), QStringLiteral("open.txt")})
                 && RunRar(src, {QStringLiteral("-psecret"), out + QStringLiteral("enc.rar"), QStringLiteral("secret.txt")})
+                && RunRar(src, {out + QStringLiteral("enc.rar"), QStringLiteral("1.txt")})
                 && RunRar(src, {QStringLiteral("-m0"), QStringLiteral("-v1m"), out + QStringLiteral("vol.rar"),
                                 QStringLiteral("big.bin")})
                 && RunRar(src, {QStringLiteral("-m0"), out + QStringLiteral("big.rar"), QStringLiteral("big.bin"),
@@ -122,14 +123,15 @@ TEST_F(RarMembersTest, EncryptedMemberIsListedButNotExtracted)
 {
     ArchiveHarness listing(false);
     listing.members.GetFiles_ScanRARwide(Path(QStringLiteral("enc.rar")));
-    EXPECT_EQ(listing.Names(), (std::vector<std::string>{"open.txt", "secret.txt"}));
+    EXPECT_EQ(listing.Names(), (std::vector<std::string>{"open.txt", "secret.txt", "1.txt"}));
 
     ArchiveHarness run(true);
     run.members.GetFiles_ScanRARwide(Path(QStringLiteral("enc.rar")));
-    EXPECT_EQ(run.Names(), std::vector<std::string>{"open.txt"});
-    ASSERT_EQ(run.log.errors.size(), 1);
+    EXPECT_EQ(run.Names(), (std::vector<std::string>{"open.txt", "1.txt"})) << "the member after it is still read";
+    ASSERT_EQ(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
     EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'secret.txt'"))) << run.log.errors[0].toStdString();
-    EXPECT_EQ(run.ScratchFiles().size(), 1);
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("Missing password"))) << run.log.errors[0].toStdString();
+    EXPECT_EQ(run.ScratchFiles().size(), 2);
 }
 
 TEST_F(RarMembersTest, MemberThatContinuesInTheNextVolumeIsLeftOut)
