@@ -40,7 +40,6 @@ QString PlaceholderMainWindow::appTitleText() const
 
 void PlaceholderMainWindow::closeEvent(QCloseEvent* event)
 {
-    MainWindow::Unregister(this);
     modMain::EndProgram(false);
     event->accept();
 }

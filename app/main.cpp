@@ -27,7 +27,7 @@ bool AsksForVersion(int argc, char** argv)
                        [](const char* argument) { return std::strcmp(argument, "--version") == 0; });
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

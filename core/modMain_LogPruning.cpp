@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLocale>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -24,13 +25,13 @@ namespace {
 using z_API_Helper_Functions::LastOsError;
 
 constexpr qint64 ProgressStepMs = 800;
-constexpr qsizetype WriteChunk = 64 * 1024;
+constexpr qsizetype ChunkSize = 64 * 1024;
 
 // The date of a dated line; invalid for a line without one. " - " ends the date, since short dates
 // of some locales hold "-" themselves.
-QDate LineDate(const QByteArray& line, const QLocale& locale)
+QDate LineDate(QByteArrayView line, const QLocale& locale)
 {
-    const qsizetype separator = line.indexOf(" - ");
+    const qsizetype separator = line.indexOf(QByteArrayView(" - "));
     if (separator <= 0)
         return {};
     return ParseGeneralDate(QString::fromUtf8(line.first(separator)), locale).date();
@@ -41,6 +42,37 @@ bool IsYoung(QDate date, QDate today, int16_t keepDays)
     return date.daysTo(today) < keepDays;
 }
 
+// Finds the first young line. The date parser is slow, and an old log holds many lines of each old
+// day: a line that begins with the date text of an old day already seen and a blank is old or
+// undated, and either way it goes, so it needs no parsing.
+class YoungLineFinder {
+public:
+    YoungLineFinder(QDate today, int16_t keepDays, const QLocale& locale)
+        : m_today(today), m_keepDays(keepDays), m_locale(locale)
+    {
+    }
+
+    bool IsYoungLine(QByteArrayView line)
+    {
+        if (!m_oldDay.isEmpty() && line.size() > m_oldDay.size() && line.startsWith(m_oldDay) &&
+            line.at(m_oldDay.size()) == ' ')
+            return false;
+        const QDate date = LineDate(line, m_locale);
+        if (!date.isValid())
+            return false;
+        if (IsYoung(date, m_today, m_keepDays))
+            return true;
+        m_oldDay = GeneralDate(date.startOfDay(), m_locale).toUtf8();
+        return false;
+    }
+
+private:
+    QDate m_today;
+    int16_t m_keepDays;
+    const QLocale& m_locale;
+    QByteArray m_oldDay;
+};
+
 void LetEventsThrough()
 {
     if (QCoreApplication::instance())
@@ -49,7 +81,7 @@ void LetEventsThrough()
 
 // Due on the first line and then on every line read at least ProgressStepMs after the last refresh.
 class ProgressClock {
-  public:
+public:
     bool Due()
     {
         if (m_timer.isValid() && m_timer.elapsed() < ProgressStepMs)
@@ -58,29 +90,91 @@ class ProgressClock {
         return true;
     }
 
-  private:
+private:
     QElapsedTimer m_timer;
 };
 
-// The next line with its line end (LF or CR LF); false at the end or on a read failure.
-bool ReadLine(QFile& file, QByteArray& line)
-{
-    if (file.atEnd())
+// Reads a file line by line through one buffer. A line keeps its line end (LF or CR LF) and stays
+// valid until the next call.
+class LineReader {
+public:
+    explicit LineReader(OsFile& file)
+        : m_file(file)
+    {
+    }
+
+    // False at the end and on a read failure, which leaves its errno in Error().
+    bool Next(QByteArrayView& line)
+    {
+        for (;;) {
+            const qsizetype end = m_buffer.indexOf('\n', m_start);
+            if (end >= 0)
+                return Take(end + 1, line);
+            if (m_atEnd)
+                return m_start < m_buffer.size() && Take(m_buffer.size(), line);
+            if (!Fill())
+                return false;
+        }
+    }
+
+    bool Rewind()
+    {
+        m_buffer.clear();
+        m_start = 0;
+        m_atEnd = false;
+        return ::lseek(m_file.Fd(), 0, SEEK_SET) == 0 || Fail(errno);
+    }
+
+    int32_t Error() const { return m_error; }
+
+private:
+    bool Take(qsizetype end, QByteArrayView& line)
+    {
+        line = QByteArrayView(m_buffer).sliced(m_start, end - m_start);
+        m_start = end;
+        return true;
+    }
+
+    bool Fill()
+    {
+        m_buffer.remove(0, m_start);
+        m_start = 0;
+        const qsizetype kept = m_buffer.size();
+        m_buffer.resize(kept + ChunkSize);
+        const ssize_t count = m_file.Read(m_buffer.data() + kept, ChunkSize);
+        m_buffer.resize(kept + std::max<qsizetype>(count, 0));
+        if (count < 0)
+            return Fail(LastOsError());
+        m_atEnd = count == 0;
+        return true;
+    }
+
+    bool Fail(int32_t code)
+    {
+        m_error = code;
         return false;
-    line = file.readLine();
-    return !line.isEmpty();
-}
+    }
+
+    OsFile& m_file;
+    QByteArray m_buffer;
+    qsizetype m_start = 0;
+    bool m_atEnd = false;
+    int32_t m_error = 0;
+};
 
 // Writes the copy in chunks and checks every write, the flush to disk and the close; the errno of
 // the first failure stays.
 class CopyWriter {
-  public:
-    explicit CopyWriter(OsFile& file) : m_file(file) {}
+public:
+    explicit CopyWriter(OsFile& file)
+        : m_file(file)
+    {
+    }
 
-    bool Append(const QByteArray& line)
+    bool Append(QByteArrayView line)
     {
         m_buffer += line;
-        return m_buffer.size() < WriteChunk || Flush();
+        return m_buffer.size() < ChunkSize || Flush();
     }
 
     bool Finish()
@@ -94,7 +188,7 @@ class CopyWriter {
 
     int32_t Error() const { return m_error; }
 
-  private:
+private:
     bool Flush()
     {
         const char* data = m_buffer.constData();
@@ -125,13 +219,8 @@ class CopyWriter {
 
 QString Failure(int32_t code, const char* step, const QString& path)
 {
-    return z_API_Helper_Functions::GetAPIErrorText(true, code) + QStringLiteral(" (") + QLatin1StringView(step) + u' ' +
-           path + u')';
-}
-
-QString ReadFailure(const QFile& log, const QString& path)
-{
-    return log.errorString() + QStringLiteral(" (Read File ") + path + u')';
+    return z_API_Helper_Functions::GetAPIErrorText(true, code) + QStringLiteral(" (") + QLatin1StringView(step) +
+           u' ' + path + u')';
 }
 
 void Discard(const QString& path)
@@ -140,14 +229,14 @@ void Discard(const QString& path)
     z_Filesystem::xDeleteFile(path, false, ignored);
 }
 
-} // namespace
+}  // namespace
 
 namespace modMain {
 
 QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& statusBar)
 {
     const QString tmpPath = logPath + QStringLiteral(".tmp");
-    QByteArray line;
+    int64_t linesRead = 0;
     bool youngFound = false;
     return ZxTrap(
         "Cut_Logfile", "modMain",
@@ -162,23 +251,24 @@ QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& 
             OsFile logFile = OsFile::Open(logPath, O_RDONLY);
             if (!logFile.IsOpen())
                 return Failure(LastOsError(), "Open File", logPath);
-            QFile log;
-            log.open(logFile.Fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+            LineReader log(logFile);
             const QLocale locale;
             const QDate today = Clock::Now().date();
 
             ProgressClock scanProgress;
+            QByteArrayView line;
             QDate firstDate;
-            while (!firstDate.isValid() && ReadLine(log, line)) {
+            while (!firstDate.isValid() && log.Next(line)) {
                 if (scanProgress.Due())
                     LetEventsThrough();
                 firstDate = LineDate(line, locale);
             }
-            if (log.error() != QFileDevice::NoError)
-                return ReadFailure(log, logPath);
+            if (log.Error() != 0)
+                return Failure(log.Error(), "Read File", logPath);
             if (!firstDate.isValid() || IsYoung(firstDate, today, keepDays))
                 return {};
-            log.seek(0);
+            if (!log.Rewind())
+                return Failure(log.Error(), "Read File", logPath);
 
             QString deleteError;
             if (!z_Filesystem::xDeleteFile(tmpPath, true, deleteError))
@@ -191,35 +281,30 @@ QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& 
             ::fchmod(tmpFile.Fd(), mode);
 
             CopyWriter copy(tmpFile);
+            YoungLineFinder finder(today, keepDays, locale);
             ProgressClock copyProgress;
-            int64_t linesRead = 0;
             bool written = true;
-            while (written && ReadLine(log, line)) {
+            while (written && log.Next(line)) {
                 ++linesRead;
                 if (copyProgress.Due()) {
                     if (statusBar)
                         statusBar(progressPrefix + QString::number(linesRead));
                     LetEventsThrough();
                 }
-                if (!youngFound) {
-                    const QDate date = LineDate(line, locale);
-                    youngFound = date.isValid() && IsYoung(date, today, keepDays);
-                }
+                youngFound = youngFound || finder.IsYoungLine(line);
                 if (youngFound)
                     written = copy.Append(line);
             }
-            const bool readFailed = log.error() != QFileDevice::NoError;
-            const QString readFailure = readFailed ? ReadFailure(log, logPath) : QString();
-            written = written && !readFailed && copy.Finish();
-            log.close();
+            const int32_t readError = log.Error();
+            written = written && readError == 0 && copy.Finish();
             logFile.Close();
             LetEventsThrough();
             if (statusBar)
                 statusBar(QString());
 
-            if (readFailed) {
+            if (readError != 0) {
                 Discard(tmpPath);
-                return readFailure;
+                return Failure(readError, "Read File", logPath);
             }
             if (!written) {
                 Discard(tmpPath);
@@ -232,7 +317,7 @@ QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& 
             }
             return {};
         },
-        logPath, tmpPath, keepDays, line, youngFound);
+        logPath, tmpPath, keepDays, linesRead, youngFound);
 }
 
-} // namespace modMain
+}  // namespace modMain

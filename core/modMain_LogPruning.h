@@ -19,4 +19,4 @@ using StatusPane = std::function<void(const QString& text)>;
 // "" on success and when nothing had to be done, else the failure text.
 QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& statusBar = {});
 
-} // namespace modMain
+}  // namespace modMain

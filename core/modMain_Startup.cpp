@@ -2,7 +2,6 @@
 
 #include "core/MsgBox.h"
 #include "core/ProcessState.h"
-#include "core/ShippedFile.h"
 #include "core/Trap.h"
 #include "core/z_HtmlHelp.h"
 #include "core/z_MainInit_Startup.h"
@@ -45,7 +44,7 @@ void SetProgressTexts()
     process.TextSourceLabel = z_Translate::TL(4059, QStringLiteral(" Quelle: "));
 }
 
-} // namespace
+}  // namespace
 
 namespace modMain {
 
@@ -111,4 +110,4 @@ void EndProgram(bool restart)
         restart);
 }
 
-} // namespace modMain
+}  // namespace modMain

@@ -36,4 +36,4 @@ void Init_Textbausteine();
 // "-RESTART".
 void EndProgram(bool restart);
 
-} // namespace modMain
+}  // namespace modMain

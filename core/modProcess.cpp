@@ -82,7 +82,7 @@ QString LastErrorText()
     return z_API_Helper_Functions::GetAPIErrorText(true, code);
 }
 
-} // namespace
+}  // namespace
 
 namespace modProcess {
 
@@ -114,4 +114,4 @@ QString SetAppThreadPriority(int32_t priority)
     return result;
 }
 
-} // namespace modProcess
+}  // namespace modProcess

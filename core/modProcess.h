@@ -13,4 +13,4 @@ namespace modProcess {
 // cannot be read.
 QString SetAppThreadPriority(int32_t priority);
 
-} // namespace modProcess
+}  // namespace modProcess

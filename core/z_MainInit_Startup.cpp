@@ -36,7 +36,7 @@ QString CreatedFolder(const QString& folder)
     return QDir::cleanPath(QDir(folder).absolutePath());
 }
 
-} // namespace
+}  // namespace
 
 namespace z_MainInit {
 
@@ -98,4 +98,4 @@ void xReleaseAppMutex()
     });
 }
 
-} // namespace z_MainInit
+}  // namespace z_MainInit

@@ -26,4 +26,4 @@ void xCreateMutex(const QString& name);
 // Gives up both application locks; the main window's unload is its only caller.
 void xReleaseAppMutex();
 
-} // namespace z_MainInit
+}  // namespace z_MainInit

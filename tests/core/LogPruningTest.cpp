@@ -63,7 +63,7 @@ struct PruneCase {
     std::optional<qsizetype> firstKept; // none: the log is left as it was
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(LogPruning, KeepsFromTheFirstYoungLine)
 {
@@ -72,6 +72,7 @@ TEST_F(LogPruning, KeepsFromTheFirstYoungLine)
     const QLocale dutch(QLocale::Dutch, QLocale::Netherlands);
     const QLocale american(QLocale::English, QLocale::UnitedStates);
     const QByteArray midnight = GeneralDate(QDate(2026, 12, 1).startOfDay(), german).toUtf8() + " - Start\r\n";
+    const QByteArray longText(100 * 1024, 'x');
     const PruneCase cases[] = {
         {"young first dated line, older ones after it", german, {"Kopf\r\n", Dated(1, "neu"), Dated(30, "alt")}, 7, {}},
         {"no dated line", german, {"eins\r\n", "zwei - drei\r\n", "vier\n"}, 7, {}},
@@ -84,6 +85,17 @@ TEST_F(LogPruning, KeepsFromTheFirstYoungLine)
         {"a future date is young", german, {Dated(10, "alt"), Dated(-2, "morgen"), Dated(12, "x")}, 5, 1},
         {"a date alone, written at midnight", german, {midnight, Dated(1, "neu")}, 7, 1},
         {"keepDays days ago is old, one day less is young", german, {Dated(7, "grenze"), Dated(6, "jung")}, 7, 1},
+        {"many lines of old days, one day coming back",
+         german,
+         {Dated(9, "a"), Dated(9, "b"), Dated(8, "c"), Dated(9, "d"), Dated(2, "neu"), Dated(9, "e")},
+         7,
+         4},
+        {"a last line without a line end", german, {Dated(30, "alt"), Dated(1, "neu"), "Ende"}, 7, 1},
+        {"lines longer than the read buffer",
+         german,
+         {Dated(30, longText.constData()), Dated(1, longText.constData()), longText + "\n"},
+         7,
+         1},
         {"ISO dates (Swedish)", swedish, {Dated(30, "gammal", swedish), Dated(1, "ny", swedish)}, 7, 1},
         {"dashed dates (Dutch)", dutch, {Dated(30, "oud", dutch), Dated(1, "nieuw", dutch)}, 7, 1},
         {"twelve-hour times (US)", american, {Dated(30, "old", american), Dated(1, "new", american)}, 7, 1},

@@ -57,7 +57,7 @@ void LowThenNormal(int expectedLowPolicy)
     EXPECT_EQ(Current().Policy, SCHED_OTHER);
 }
 
-} // namespace
+}  // namespace
 
 TEST(ProcessPriority, LowAndBackWithTheRightToLeaveIdleScheduling)
 {

@@ -2,7 +2,6 @@
 #include "QStringPrinter.h"
 
 #include "core/modMain_Startup.h"
-#include "core/z_INI.h"
 #include "core/z_MainInit_Startup.h"
 #include "platform/InstanceLock.h"
 
@@ -17,8 +16,7 @@
 
 namespace {
 
-// Points the lock folder and the data folder at temporary folders for the test's lifetime, and the
-// process environment with them, so children started from here use the same folders.
+// An environment variable set for the object's lifetime; programs started meanwhile inherit it.
 class ScopedVariable {
   public:
     ScopedVariable(const char* name, const QString& value)
@@ -103,7 +101,7 @@ void Stop(QProcess& program)
 // An ASan build of the program needs a moment to start; the restart wait takes more than 5 s.
 constexpr int StartMs = 4000;
 
-} // namespace
+}  // namespace
 
 TEST(CommandLine, RestartSwitch)
 {
