@@ -253,7 +253,6 @@ bool cCommonDialog::VBGetOpenFileName(QString& Filename, QString& FileTitle, boo
     const int32_t flags = OpenFileFlags(FileMustExist, MultiSelect, ReadOnly, HideReadOnly, Flags);
     if (!InitDir.isEmpty() && !InitDir.endsWith(u'/'))
         InitDir += u'/';
-    const auto pairs = filterPairs(Filter);
     FileDialogRequest request;
     request.Title = DlgTitle;
     request.Folder = InitDir;
@@ -264,23 +263,7 @@ bool cCommonDialog::VBGetOpenFileName(QString& Filename, QString& FileTitle, boo
     request.FileMustExist = FileMustExist;
     request.MultiSelect = MultiSelect;
     request.Owner = Owner;
-    const std::optional<FileDialogAnswer> answer = Backend().RunFileDialog(request);
-    if (!answer) {
-        Filename.clear();
-        FileTitle.clear();
-        Flags = 0;
-        FilterIndex = -1;
-        Filter.clear();
-        return false;
-    }
-    m_apiReturn = 1;
-    Filename = answer->FilePath;
-    FileTitle = QFileInfo(answer->FilePath).fileName();
-    Flags = flags;
-    FilterIndex = answer->FilterIndex + 1;
-    const size_t chosen = static_cast<size_t>(answer->FilterIndex);
-    Filter = chosen < pairs.size() ? pairs[chosen].first + QChar(0) + pairs[chosen].second : QString();
-    return true;
+    return runFileDialog(request, flags, -1, Filename, FileTitle, Filter, FilterIndex, Flags);
 }
 
 bool cCommonDialog::VBGetSaveFileName(QString& Filename, QString& FileTitle, bool OverWritePrompt, QString& Filter,
@@ -290,7 +273,6 @@ bool cCommonDialog::VBGetSaveFileName(QString& Filename, QString& FileTitle, boo
     m_apiReturn = 0;
     m_extendedError = 0;
     const int32_t flags = SaveFileFlags(OverWritePrompt, Flags);
-    const auto pairs = filterPairs(Filter);
     FileDialogRequest request;
     request.Save = true;
     request.Title = DlgTitle;
@@ -301,12 +283,20 @@ bool cCommonDialog::VBGetSaveFileName(QString& Filename, QString& FileTitle, boo
     request.DefaultSuffix = DefaultExt;
     request.OverwritePrompt = OverWritePrompt;
     request.Owner = Owner;
+    return runFileDialog(request, flags, 0, Filename, FileTitle, Filter, FilterIndex, Flags);
+}
+
+bool cCommonDialog::runFileDialog(const FileDialogRequest& request, int32_t flags, int32_t cancelledFilterIndex,
+                                  QString& Filename, QString& FileTitle, QString& Filter, int32_t& FilterIndex,
+                                  int32_t& Flags)
+{
+    const auto pairs = filterPairs(Filter);
     const std::optional<FileDialogAnswer> answer = Backend().RunFileDialog(request);
     if (!answer) {
         Filename.clear();
         FileTitle.clear();
         Flags = 0;
-        FilterIndex = 0;
+        FilterIndex = cancelledFilterIndex;
         Filter.clear();
         return false;
     }

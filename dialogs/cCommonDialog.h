@@ -103,6 +103,10 @@ public:
     static int32_t MarginFromDialog(double returned, int32_t factor);
 
 private:
+    // Shows the file dialog and hands its answer back through the caller's arguments; a cancel
+    // empties them and sets FilterIndex to cancelledFilterIndex.
+    bool runFileDialog(const FileDialogRequest& request, int32_t flags, int32_t cancelledFilterIndex,
+                       QString& Filename, QString& FileTitle, QString& Filter, int32_t& FilterIndex, int32_t& Flags);
     void fillCustomColors();
 
     int32_t m_apiReturn = 0;
