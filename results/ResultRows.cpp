@@ -6,7 +6,6 @@
 #include "kit/CellFormat.h"
 #include "platform/z_API_Helper_Functions.h"
 
-#include <array>
 #include <stdexcept>
 
 using z_Translate::TL;
@@ -45,6 +44,23 @@ double unitDivisor(int32_t unit)
         return 1099511627776.0;
     default:
         return 0;
+    }
+}
+
+// The fixed suffix of the two-decimal size texts; bytes have none.
+QString unitSuffix(int32_t unit)
+{
+    switch (unit) {
+    case SizeKB:
+        return QStringLiteral(" KB");
+    case SizeMB:
+        return QStringLiteral(" MB");
+    case SizeGB:
+        return QStringLiteral(" GB");
+    case SizeTB:
+        return QStringLiteral(" TB");
+    default:
+        return {};
     }
 }
 
@@ -291,14 +307,13 @@ void ResultRows::Report_ChangeFileSize(int32_t unit)
         });
 
         ColumnDef& sizeColumn = m_grid.column(SizeColumn);
+        sizeColumn.title = TL(3893, QStringLiteral("Größe (%1)"), name);
         if (GroupMode == 3) {
             m_grid.column(TreeColumn).title = TL(3892, QStringLiteral("Gruppe - Dateigröße (%1)"), name);
-            sizeColumn.title = TL(3893, QStringLiteral("Größe (%1)"), name);
             const CellFormat format(unit == SizeBytes ? SizeGroupFormat : QString());
             m_grid.levelStyle(RowLevelGroup).format = format;
             sizeColumn.format = format;
         } else {
-            sizeColumn.title = TL(3893, QStringLiteral("Größe (%1)"), name);
             sizeColumn.format = CellFormat(unit == SizeBytes ? SizeColumnFormat : QString());
         }
         sizeColumn.key = unit == SizeBytes ? m_keys.size : m_keys.T5;
@@ -325,12 +340,5 @@ QString ResultRows::FormatByteSize(int32_t unit, int64_t value, const QString& n
 
 QString ResultRows::FormatByteSizeAuto(int32_t unit, int64_t value, const QLocale& locale)
 {
-    static const std::array<const char*, 6> suffixes{"", " KB", " MB", " GB", "", " TB"};
-    if (unit == SizeBytes)
-        return CellFormat::formatNumber(static_cast<double>(value), WholeBytes, locale);
-    const double divisor = unitDivisor(unit);
-    if (divisor == 0)
-        return {};
-    return CellFormat::formatNumber(static_cast<double>(value) / divisor, TwoDecimals, locale) +
-           QString::fromLatin1(suffixes[unit]);
+    return FormatByteSize(unit, value, TwoDecimals, locale) + unitSuffix(unit);
 }
