@@ -51,12 +51,17 @@ uint64_t CandidateCollection::HashOf(std::string_view key)
     return XXH3_64bits(key.data(), key.size());
 }
 
+// Maps the hash onto the table by multiplication, so the table needs no power-of-two size.
+size_t CandidateCollection::HomeOf(uint64_t hash) const
+{
+    return static_cast<size_t>((static_cast<unsigned __int128>(hash) * m_slots.size()) >> 64);
+}
+
 size_t CandidateCollection::SlotOf(std::string_view key, uint64_t hash) const
 {
-    const size_t mask = m_slots.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    for (size_t at = HomeOf(hash);; at = at + 1 == m_slots.size() ? 0 : at + 1) {
         const Slot& slot = m_slots[at];
-        if (slot.Entry.First == None || (slot.Hash == hash && m_texts.View(slot.Key) == key))
+        if (slot.First == None || (slot.Hash == hash && m_texts.View(slot.Key) == key))
             return at;
     }
 }
@@ -65,42 +70,39 @@ void CandidateCollection::Grow(size_t slotCount)
 {
     std::vector<Slot> old(slotCount);
     old.swap(m_slots);
-    const size_t mask = m_slots.size() - 1;
     for (const Slot& slot : old) {
-        if (slot.Entry.First == None)
+        if (slot.First == None)
             continue;
-        size_t at = slot.Hash & mask;
-        while (m_slots[at].Entry.First != None)
-            at = (at + 1) & mask;
+        size_t at = HomeOf(slot.Hash);
+        while (m_slots[at].First != None)
+            at = at + 1 == m_slots.size() ? 0 : at + 1;
         m_slots[at] = slot;
     }
+    m_lastSlot = SIZE_MAX;
 }
 
 void CandidateCollection::Reserve(size_t files)
 {
     m_heads.reserve(files);
-    size_t slotCount = 16;
-    while (slotCount * 7 / 10 < files)
-        slotCount *= 2;
+    const size_t slotCount = files * 10 / 7 + 16;
     if (slotCount > m_slots.size())
         Grow(slotCount);
 }
 
-CandidateCollection::Chain* CandidateCollection::Find(std::string_view key)
+uint32_t CandidateCollection::Find(std::string_view key)
 {
     if (m_slots.empty())
-        return nullptr;
+        return None;
     m_lastHash = HashOf(key);
     m_lastSlot = SlotOf(key, m_lastHash);
-    Slot& slot = m_slots[m_lastSlot];
-    return slot.Entry.First == None ? nullptr : &slot.Entry;
+    return m_slots[m_lastSlot].First;
 }
 
 void CandidateCollection::AddKey(std::string_view key, const Candidate& head)
 {
     const uint64_t hash = HashOf(key);
     // The usual caller has just missed this key with Find: its probe already found the free slot.
-    const bool probed = m_lastSlot < m_slots.size() && m_lastHash == hash && m_slots[m_lastSlot].Entry.First == None;
+    const bool probed = m_lastSlot < m_slots.size() && m_lastHash == hash && m_slots[m_lastSlot].First == None;
     size_t at = m_lastSlot;
     if ((m_keyCount + 1) * 10 > m_slots.size() * 7) {
         Grow(std::max<size_t>(16, m_slots.size() * 2));
@@ -109,22 +111,20 @@ void CandidateCollection::AddKey(std::string_view key, const Candidate& head)
         at = SlotOf(key, hash);
     }
     m_lastSlot = SIZE_MAX;
-    Slot& slot = m_slots[at];
     const auto index = static_cast<uint32_t>(m_heads.size());
     m_heads.push_back(head);
+    Slot& slot = m_slots[at];
     slot.Hash = hash;
     slot.Key = m_texts.Add(key);
-    slot.Entry = Chain{index, index, 1};
+    slot.First = index;
     ++m_keyCount;
 }
 
-void CandidateCollection::AddVariant(Chain& chain, const Candidate& head)
+void CandidateCollection::AddVariant(uint32_t last, const Candidate& head)
 {
     const auto index = static_cast<uint32_t>(m_heads.size());
     m_heads.push_back(head);
-    m_heads[chain.Last].NextVariant = index;
-    chain.Last = index;
-    ++chain.Variants;
+    m_heads[last].NextVariant = index;
 }
 
 void CandidateCollection::Clear()

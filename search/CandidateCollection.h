@@ -53,51 +53,44 @@ struct Candidate {
     TextPool::Ref Name;          // with extension
     TextPool::Ref InnerFolder;   // member: its folder inside the archive
     TextPool::Ref TempPath;      // member: its extracted copy
-    uint32_t Folder = 0;         // folder, or the archive's path for a member
     int64_t ComparedSize = 0;
     int64_t RealSize = 0;
     LocalDateTime Modified = 0;
     LocalDateTime Created = 0;
-    int32_t SourceFolder = 0;
-    int32_t Attributes = 0;
-    int32_t LinkCount = -1;      // with the hard-link criterion: the reported link count
-    uint32_t Uid = 0;
-    uint64_t Device = 0;
     uint64_t Inode = 0;
-    Mp3Tags Tags;
-    ArchiveKind Kind = ArchiveKind::PlainFile;
-    ContentMode Mode = ContentMode::Whole;  // what the file counts as: an MP3 file, a JPEG file, neither
-    bool StatKnown = false;      // link count, device, inode and owner came from the walk
-    int32_t Group = -1;          // index in the grouping's group table, -1 while the key has no group
-    uint32_t NextVariant = UINT32_MAX;
     // Memoised quick signatures, by whether the pair compares whole files (0) or tag-free ranges (1).
     uint64_t Signature[2] = {0, 0};
+    uint32_t Folder = 0;         // folder, or the archive's path for a member
+    int32_t SourceFolder = 0;
+    int32_t Attributes = 0;
+    int32_t LinkCount = -1;      // st_nlink, -1 when not known
+    uint32_t Uid = 0;
+    Mp3Tags Tags;
+    ArchiveKind Kind = ArchiveKind::PlainFile;
+    int32_t Group = -1;          // index in the grouping's group table, -1 while the key has no group
+    uint32_t NextVariant = UINT32_MAX;
+    ContentMode Mode = ContentMode::Whole;  // what the file counts as: an MP3 file, a JPEG file, neither
+    bool StatKnown = false;      // link count, inode and owner came from the walk
     uint8_t SignatureKnown = 0;  // bit per slot: computed
     uint8_t SignatureValid = 0;  // bit per slot: computed and usable
 };
 
-// The run's candidates: for every group key the chain of its content variants, in variant order.
-// Keys are the grouping's encoded keys (compared as bytes, already lower-cased). The key table is
-// flat (open addressing, the hash kept in the slot), so a look-up touches one slot in the common
-// case, and key bytes live in the text pool.
+// The run's candidates: for every group key the chain of its content variants, in variant order,
+// linked through Candidate::NextVariant. Keys are the grouping's encoded keys (compared as bytes,
+// already lower-cased). The key table is flat (open addressing, the hash kept in the slot), so a
+// look-up touches one slot in the common case, and key bytes live in the text pool.
 class CandidateCollection {
 public:
     static constexpr uint32_t None = UINT32_MAX;
 
-    struct Chain {
-        uint32_t First = None;
-        uint32_t Last = None;
-        uint32_t Variants = 0;
-    };
-
     // Room for this many files without growing; a hint, the collection grows past it.
     void Reserve(size_t files);
-    // The chain of a key, or nullptr when the key is new. Valid until the next AddKey.
-    Chain* Find(std::string_view key);
+    // The first head of a key, or None when the key is new.
+    uint32_t Find(std::string_view key);
     // Starts the chain of a new key (not in the collection) with its first head.
     void AddKey(std::string_view key, const Candidate& head);
-    // Appends a head as the chain's next variant.
-    void AddVariant(Chain& chain, const Candidate& head);
+    // Appends a head after the last head of a chain, as the chain's next variant.
+    void AddVariant(uint32_t last, const Candidate& head);
 
     Candidate& operator[](uint32_t index) { return m_heads[index]; }
     const Candidate& operator[](uint32_t index) const { return m_heads[index]; }
@@ -115,15 +108,16 @@ private:
     struct Slot {
         uint64_t Hash = 0;
         TextPool::Ref Key;
-        Chain Entry;  // Entry.First == None: the slot is free
+        uint32_t First = None;  // None: the slot is free
     };
     static uint64_t HashOf(std::string_view key);
+    size_t HomeOf(uint64_t hash) const;
     size_t SlotOf(std::string_view key, uint64_t hash) const;  // the key's slot, or the free slot it would take
     void Grow(size_t slotCount);
 
-    std::vector<Slot> m_slots;  // a power of two in size, at most 7/10 full
+    std::vector<Slot> m_slots;  // at most 7/10 full
     size_t m_keyCount = 0;
-    uint64_t m_lastHash = 0;        // the last probe of Find
+    uint64_t m_lastHash = 0;    // the last probe of Find
     size_t m_lastSlot = SIZE_MAX;
     std::vector<Candidate> m_heads;
     TextPool m_texts;

@@ -215,21 +215,22 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
     if (!BuildKey(file, current))
         return;
 
-    CandidateCollection::Chain* chain = m_candidates.Find(m_key);
-    if (!chain) {
+    const uint32_t first = m_candidates.Find(m_key);
+    if (first == CandidateCollection::None) {
         m_candidates.AddKey(m_key, MakeCandidate(file, current));
         return;
     }
     if (!contentRead) {
-        FileMatch(chain->First, file, current);
+        FileMatch(first, file, current);
         return;
     }
     m_contentPath.assign(file.ContentPath());
     // With one head the comparison itself is the cheapest test; signatures pay once heads pile up.
-    const bool useSignatures = chain->Variants >= 2;
-    for (uint32_t index = chain->First; index != CandidateCollection::None;
-         index = m_candidates[index].NextVariant) {
+    const bool useSignatures = m_candidates[first].NextVariant != CandidateCollection::None;
+    uint32_t last = first;
+    for (uint32_t index = first; index != CandidateCollection::None; index = m_candidates[index].NextVariant) {
         Candidate& head = m_candidates[index];
+        last = index;
         ++m_statistics.Comparisons;
         const bool mp3Files = current.mode == ContentMode::Mp3 && head.Mode == ContentMode::Mp3;
         const bool jpegFiles = current.mode == ContentMode::Jpeg && head.Mode == ContentMode::Jpeg;
@@ -242,7 +243,7 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
             return;
         }
     }
-    m_candidates.AddVariant(*chain, MakeCandidate(file, current));
+    m_candidates.AddVariant(last, MakeCandidate(file, current));
 }
 
 // The group key: the name part (lower-cased, NUL-terminated parts, since NUL occurs in no name) and
@@ -359,7 +360,6 @@ Candidate FileGrouping::MakeCandidate(const CandidateFile& file, const Current& 
     head.Attributes = file.Attributes;
     head.LinkCount = current.linkCount;
     head.Uid = current.uid;
-    head.Device = current.device;
     head.Inode = current.inode;
     head.Tags = current.tags;
     head.Kind = file.Kind;

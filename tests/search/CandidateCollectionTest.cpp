@@ -18,21 +18,23 @@ TEST(CandidateCollection, KeysAndVariantChainsSurviveGrowth)
     const int keys = 20000;
     for (int i = 0; i < keys; ++i) {
         const std::string key = "key-" + std::to_string(i);
-        ASSERT_EQ(collection.Find(key), nullptr);
+        ASSERT_EQ(collection.Find(key), CandidateCollection::None);
         collection.AddKey(key, HeadOfSize(i));
         if (i % 3 == 0)
-            collection.AddVariant(*collection.Find(key), HeadOfSize(-i));
+            collection.AddVariant(collection.Find(key), HeadOfSize(-i));
     }
     EXPECT_EQ(collection.KeyCount(), static_cast<size_t>(keys));
     for (int i = 0; i < keys; ++i) {
-        const CandidateCollection::Chain* chain = collection.Find("key-" + std::to_string(i));
-        ASSERT_NE(chain, nullptr);
-        EXPECT_EQ(collection[chain->First].RealSize, i);
-        EXPECT_EQ(chain->Variants, i % 3 == 0 ? 2u : 1u);
-        EXPECT_EQ(collection[chain->First].NextVariant == CandidateCollection::None, i % 3 != 0);
-        EXPECT_EQ(collection[chain->Last].RealSize, i % 3 == 0 ? -i : i);
+        const uint32_t first = collection.Find("key-" + std::to_string(i));
+        ASSERT_NE(first, CandidateCollection::None);
+        EXPECT_EQ(collection[first].RealSize, i);
+        const uint32_t next = collection[first].NextVariant;
+        ASSERT_EQ(next == CandidateCollection::None, i % 3 != 0);
+        if (next != CandidateCollection::None) {
+            EXPECT_EQ(collection[next].RealSize, -i);
+        }
     }
-    EXPECT_EQ(collection.Find("key-"), nullptr);
+    EXPECT_EQ(collection.Find("key-"), CandidateCollection::None);
 }
 
 TEST(CandidateCollection, KeysAreBytesIncludingNul)
@@ -42,12 +44,12 @@ TEST(CandidateCollection, KeysAreBytesIncludingNul)
     const std::string a("ab\0c", 4);
     const std::string b("a\0bc", 4);
     collection.AddKey(a, HeadOfSize(1));
-    EXPECT_EQ(collection.Find(b), nullptr);
+    EXPECT_EQ(collection.Find(b), CandidateCollection::None);
     collection.AddKey(b, HeadOfSize(2));
-    EXPECT_EQ(collection[collection.Find(a)->First].RealSize, 1);
-    EXPECT_EQ(collection[collection.Find(b)->First].RealSize, 2);
+    EXPECT_EQ(collection[collection.Find(a)].RealSize, 1);
+    EXPECT_EQ(collection[collection.Find(b)].RealSize, 2);
     collection.Clear();
-    EXPECT_EQ(collection.Find(a), nullptr);
+    EXPECT_EQ(collection.Find(a), CandidateCollection::None);
     EXPECT_EQ(collection.Count(), 0u);
 }
 
