@@ -22,6 +22,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace {
@@ -167,26 +168,27 @@ bool FolderWalk::PassesFolderFilter(std::string_view name, std::string_view path
 }
 
 // The folder rule of the count and the walk. A folder link is followed only with "skip junctions"
-// off; with it on, no other mount is entered either.
+// off; with it on, no other mount is entered either. The folder is looked at before it is opened,
+// so an automount point that is not entered is not mounted either.
 bool FolderWalk::OpenSubfolder(Listing& parent, const char* name, unsigned char type, std::string_view path,
                                Listing& child)
 {
     if (CurrentIncludeSubfolders != 1)
         return false;
     const bool skipJunctions = m_parameters.SkipJunctions;
-    if (type == DT_LNK) {
-        struct stat target;
-        if (skipJunctions || fstatat(parent.Fd(), name, &target, 0) != 0 || !S_ISDIR(target.st_mode))
-            return false;
-    }
-    if (!PassesFolderFilter(name, path))
+    const bool link = type == DT_LNK;
+    if (link && skipJunctions)
         return false;
-    Identity identity;
-    if (!child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (type == DT_LNK ? 0 : O_NOFOLLOW)), identity))
+    struct statx sx;
+    const int lookup = link ? 0 : AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+    if (statx(parent.Fd(), name, lookup, STATX_TYPE | STATX_INO, &sx) != 0 || !S_ISDIR(sx.stx_mode))
         return false;
-    if (skipJunctions && child.Dev != parent.Dev)
+    const Identity identity{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino};
+    const bool mountRoot = identity.Dev != parent.Dev || (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    if ((skipJunctions && mountRoot) || !PassesFolderFilter(name, path) || !MayEnter(identity))
         return false;
-    return MayEnter(identity);
+    Identity opened;
+    return child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (link ? 0 : O_NOFOLLOW)), opened);
 }
 
 bool FolderWalk::OpenSource(const QString& folder, std::string& path, Listing& listing)
@@ -217,6 +219,9 @@ void FolderWalk::CountFolder(Listing& listing, std::string& path, int32_t& folde
     const size_t folderLength = path.size();
     const int64_t interval = Process().ProgressIntervalMs;
     while (const dirent* entry = listing.Next()) {
+        // The walk skips names that are no text; so does the count, so that both agree.
+        if (!IsValidText(entry->d_name, std::strlen(entry->d_name)))
+            continue;
         const unsigned char type = TypeOf(listing.Fd(), *entry);
         if (type == DT_DIR || type == DT_LNK) {
             if (RunState == RunCancel)

@@ -145,6 +145,7 @@ TEST_F(FolderWalkTest, ANameThatIsNoTextIsSkippedWithALogLine)
     FILE* raw = fopen(bad.constData(), "w");
     ASSERT_NE(raw, nullptr);
     fclose(raw);
+    EXPECT_EQ(Count(tree.Root()), 1);
     EXPECT_EQ(Walk(tree.Root()), (Paths{"good.txt"}));
     ASSERT_EQ(log.errors.size(), 1);
     EXPECT_TRUE(log.errors.front().contains(u"GetFiles:2"));
