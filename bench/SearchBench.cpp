@@ -1,0 +1,188 @@
+// zorvex-search: one headless search with the program's default options, for comparisons with other
+// duplicate finders. Groups go to standard output, one path a line and a blank line after each group;
+// a summary goes to standard error.
+//
+//   zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] FOLDER...
+//     -s34            the criteria digits of the command line (digit n = criterion n - 1); default 34
+//     --skip-empty    leave empty files out
+//     --follow-links  enter folder links (every folder still once)
+
+#include "core/RunState.h"
+#include "search/ArchiveScratchFolder.h"
+#include "search/ComparisonView.h"
+#include "search/ContentComparer.h"
+#include "search/RunControl.h"
+#include "search/SearchFilters.h"
+#include "search/SearchLog.h"
+#include "search/SearchParameters.h"
+#include "search/SearchRun.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+
+// The result rows in vectors, with the level sorts the result grid applies at the end of a search.
+class BenchResult : public SearchRunWindow, public ResultSink {
+public:
+    struct File {
+        QString Name;
+        QString Folder;
+    };
+    struct Group {
+        QString Text;
+        int64_t SizeG = 0;
+        std::vector<File> Files;
+        bool Removed = false;
+    };
+
+    explicit BenchResult(int32_t groupMode) : m_groupMode(groupMode) {}
+
+    GroupId AddGroup(const GroupRowData& row) override
+    {
+        m_groups.push_back({row.Text, row.SizeG.value_or(0), {}, false});
+        return static_cast<GroupId>(m_groups.size() - 1);
+    }
+    void AddFile(GroupId group, const FileRowData& file) override
+    {
+        m_groups[group].Files.push_back({file.Text, file.Path});
+    }
+    void SetGroupTotals(GroupId, int32_t, int64_t) override {}
+    void SetGroupSourceFolder(GroupId, int32_t) override {}
+
+    void ShowCurrentFolder(std::string_view) override {}
+    void ShowArchives(int64_t) override {}
+    void ShowPanel(const SearchPanelTexts&) override {}
+    void ShowStatus(const QString&) override {}
+    void SetAppTitle() override {}
+    void RestoreTitle() override {}
+    void DisableControls() override {}
+    void EnableControls() override {}
+    QString GetSearchDescription() override { return QString(); }
+    void SetLowPriority(bool) override {}
+    void SetSkipButtonEnabled(bool) override {}
+    void Report_Create_Root_Node() override {}
+    void Start_CreateSourceFolderMenu(int32_t, const QString&) override {}
+    void Report_RemoveGroup(GroupId group) override { m_groups[group].Removed = true; }
+    void ApplySavedSizeUnit() override {}
+    void ShowSortMessage(const QString&) override {}
+    // Groups by size largest first when sizes group them, else by text; files by name.
+    void SortLevel(int level) override
+    {
+        if (level == 1 && m_groupMode == GroupBySize) {
+            std::stable_sort(m_groups.begin(), m_groups.end(),
+                             [](const Group& a, const Group& b) { return a.SizeG > b.SizeG; });
+        } else if (level == 1) {
+            std::stable_sort(m_groups.begin(), m_groups.end(),
+                             [](const Group& a, const Group& b) { return a.Text < b.Text; });
+        } else {
+            for (Group& group : m_groups)
+                std::stable_sort(group.Files.begin(), group.Files.end(),
+                                 [](const File& a, const File& b) { return a.Name < b.Name; });
+        }
+    }
+    void ExpandRoot() override {}
+    void ShowDupCount() override {}
+    void Report_Resize_Columns() override {}
+    void SetResultSummary(const QString&) override {}
+    void InformationBox(const QString&) override {}
+
+    void Print(FILE* out) const
+    {
+        for (const Group& group : m_groups) {
+            if (group.Removed)
+                continue;
+            for (const File& file : group.Files) {
+                const QByteArray path = (file.Folder + u'/' + file.Name).toUtf8();
+                std::fwrite(path.constData(), 1, static_cast<size_t>(path.size()), out);
+                std::fputc('\n', out);
+            }
+            std::fputc('\n', out);
+        }
+    }
+
+private:
+    int32_t m_groupMode;
+    std::vector<Group> m_groups;
+};
+
+// Errors to standard error; the rest of the run's log is not kept.
+class ErrorLog : public SearchLog {
+public:
+    void Log(const QString& text, bool isError, bool) override
+    {
+        if (isError)
+            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+    }
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] FOLDER...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    SearchSetup setup;
+    QString digits = QStringLiteral("34");
+    std::vector<SourceFolderChoice> folders;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == u"-s" && i + 1 < args.size())
+            digits = args[++i];
+        else if (arg.startsWith(u"-s") && arg.size() > 2 && arg[2].isDigit())
+            digits = arg.mid(2);
+        else if (arg == u"--skip-empty")
+            setup.SkipEmptyFiles = true;
+        else if (arg == u"--follow-links")
+            setup.SkipJunctions = false;
+        else if (arg.startsWith(u'-'))
+            return Usage();
+        else
+            folders.push_back({arg, true, true});
+    }
+    for (const QChar digit : digits) {
+        const int n = digit.digitValue();
+        if (n < 1 || n > SearchCriterionCount)
+            return Usage();
+        setup.Criteria[n - 1] = 1;
+    }
+    if (folders.empty())
+        return Usage();
+
+    QElapsedTimer wall;
+    wall.start();
+    ArchiveScratchFolder scratch;
+    SearchParameters parameters = Init_Variablen(setup, scratch);
+    const FilterSet filters = Init_FilterOptionen(setup, [] { return true; });
+    SearchStatistics statistics;
+    HeadlessRunControl control;
+    ErrorLog log;
+    NoComparisonView comparisonView;
+    ContentComparer comparer(parameters.CompareBufferSizes, parameters.EndBlockSize, control, log, comparisonView);
+    BenchResult result(parameters.GroupMode);
+    SearchRun run(parameters, filters, statistics, control, result, result, comparer, log);
+    run.Start(folders, false);
+    result.Print(stdout);
+    std::fflush(stdout);
+
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::fprintf(stderr,
+                 "files checked: %lld\ngroups: %lld\nduplicate files: %d\ncomparisons: %lld\nbytes read: %lld\n"
+                 "wall seconds: %.3f\npeak resident memory: %.1f MB\n",
+                 static_cast<long long>(statistics.FilesChecked), static_cast<long long>(statistics.Groups),
+                 statistics.DuplicateFiles, static_cast<long long>(statistics.Comparisons),
+                 static_cast<long long>(comparer.Counters().BytesRead), wall.nsecsElapsed() / 1e9,
+                 usage.ru_maxrss / 1024.0);
+    return RunState == RunCancel ? 1 : 0;
+}
