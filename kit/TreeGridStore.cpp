@@ -570,23 +570,20 @@ void TreeGridStore::setAllHighlighted(bool highlight)
         if (!(row.flags & Dead))
             row.flags = static_cast<uint8_t>(highlight ? row.flags | Highlighted : row.flags & ~Highlighted);
     }
-    // Recount the highlight sums bottom-up: children always have larger ids than their parents.
-    for (size_t id = m_rows.size(); id-- > 0;) {
-        const Row& row = m_rows[id];
-        if (row.list != NoList) {
-            ChildList& list = m_lists[row.list];
-            dropIndex(list);
-            uint32_t sum = 0;
-            for (const RowId child : list.ids)
-                sum += weight(child, High);
-            list.subtree[High] = sum;
-        }
-    }
-    dropIndex(m_top);
-    uint32_t sum = 0;
-    for (const RowId child : m_top.ids)
-        sum += weight(child, High);
-    m_top.subtree[High] = sum;
+    // Only the highlight weights change: the other indexes of a list stay valid.
+    auto recount = [this](ChildList& list) {
+        if (ListIndex* index = indexOf(list))
+            index->built[High] = false;
+        uint32_t sum = 0;
+        for (const RowId child : list.ids)
+            sum += weight(child, High);
+        list.subtree[High] = sum;
+    };
+    // Bottom-up: children always have larger ids than their parents.
+    for (size_t id = m_rows.size(); id-- > 0;)
+        if (m_rows[id].list != NoList)
+            recount(m_lists[m_rows[id].list]);
+    recount(m_top);
     structureReset();
 }
 
@@ -1023,20 +1020,19 @@ int64_t TreeGridStore::find(int64_t from, int64_t to, QStringView text, FindMode
     // Many rows share one pooled text (a folder path), so each text is matched once per find.
     std::vector<int8_t> matched;
     QString scratch;
+    auto test = [&](QStringView value) {
+        return mode == FindMode::Contains ? value.contains(text, Qt::CaseInsensitive)
+                                          : value.compare(text, Qt::CaseInsensitive) == 0;
+    };
     auto matches = [&](CellType type, uint32_t lo, uint32_t hi) {
         if (type == CellType::Text && lo < m_strings.size()) {
             if (matched.empty())
                 matched.assign(m_strings.size(), -1);
-            if (matched[lo] < 0) {
-                const QStringView value = m_strings.view(lo, scratch);
-                matched[lo] = mode == FindMode::Contains ? value.contains(text, Qt::CaseInsensitive)
-                                                         : value.compare(text, Qt::CaseInsensitive) == 0;
-            }
+            if (matched[lo] < 0)
+                matched[lo] = test(m_strings.view(lo, scratch));
             return matched[lo] == 1;
         }
-        const QString value = decode(type, lo, hi).toText();
-        return mode == FindMode::Contains ? value.contains(text, Qt::CaseInsensitive)
-                                          : value.compare(text, Qt::CaseInsensitive) == 0;
+        return test(decode(type, lo, hi).toText());
     };
     auto rowMatches = [&](RowId id) {
         const Row& row = m_rows[id];
