@@ -105,7 +105,8 @@ bool MemberCopyFile::Create(const std::string& archiveSubfolder, const MemberNam
     }
     // The archive's folder is a direct child of the run's own folder, which the run created.
     const size_t slash = archiveSubfolder.rfind('/');
-    int parent = slash == std::string::npos ? -1 : open(archiveSubfolder.substr(0, slash).c_str(), FolderFlags);
+    errno = ENOENT;
+    const int parent = slash == std::string::npos ? -1 : open(archiveSubfolder.substr(0, slash).c_str(), FolderFlags);
     int folder = parent < 0 ? -1 : OpenOrMakeFolder(parent, archiveSubfolder.c_str() + slash + 1);
     int error = errno;
     if (parent >= 0)

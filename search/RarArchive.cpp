@@ -15,6 +15,7 @@ namespace {
 constexpr uint32_t HostUnix = 3;
 constexpr uint32_t DosAttributeBits = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 constexpr unsigned int CommentBufferSize = 16384;
+constexpr size_t NameCapacity = 2048;  // wide characters of an archive name the library keeps
 
 std::string Utf8OfWide(const wchar_t* text, size_t capacity)
 {
@@ -37,6 +38,11 @@ int32_t RarEntry::Attributes() const
 RarArchive::RarArchive(const QString& path, OpenMode mode)
 {
     std::wstring name = path.toStdWString();
+    // The library cuts longer names to its buffer, which could open another file.
+    if (name.size() >= NameCapacity) {
+        m_openResult = ERAR_EOPEN;
+        return;
+    }
     std::vector<char> comment(CommentBufferSize);
     RAROpenArchiveDataEx data{};
     data.ArcNameW = name.data();

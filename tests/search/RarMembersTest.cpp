@@ -234,3 +234,63 @@ TEST_F(RarMemberCopyTest, EncryptedMemberIsReportedInAMessageBox)
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t Crc32(const QByteArray& bytes)
+{
+    uint32_t crc = 0xFFFFFFFF;
+    for (const char byte : bytes) {
+        crc ^= static_cast<uint8_t>(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+QByteArray Vint(uint64_t value)
+{
+    QByteArray bytes;
+    do {
+        const auto low = static_cast<char>(value & 0x7F);
+        value >>= 7;
+        bytes += static_cast<char>(low | (value ? 0x80 : 0));
+    } while (value);
+    return bytes;
+}
+
+// A RAR5 block: CRC32 of what follows it, the size of the fields, the fields.
+QByteArray Block(const QByteArray& fields)
+{
+    const QByteArray body = Vint(static_cast<uint64_t>(fields.size())) + fields;
+    const uint32_t crc = Crc32(body);
+    QByteArray block;
+    for (int i = 0; i < 4; ++i)
+        block += static_cast<char>(crc >> (8 * i) & 0xFF);
+    return block + body;
+}
+
+// The header of one stored member that names `size` unpacked bytes but carries none: its size is
+// read from the directory alone.
+QByteArray ArchiveNamingOneMember(const QByteArray& name, uint64_t size)
+{
+    const QByteArray signature("Rar!\x1A\x07\x01\x00", 8);
+    const QByteArray main = Block(Vint(1) + Vint(0) + Vint(0));
+    const QByteArray file = Block(Vint(2) + Vint(0x0002) + Vint(0) + Vint(0) + Vint(size) + Vint(0644) + Vint(0)
+                                  + Vint(1) + Vint(static_cast<uint64_t>(name.size())) + name);
+    const QByteArray end = Block(Vint(5) + Vint(0) + Vint(0));
+    return signature + main + file + end;
+}
+
+TEST(RarMemberSize, SizesBeyond32BitsKeepBothHalvesUnsigned)
+{
+    Fixture fixtures;
+    for (const uint64_t size : {uint64_t{4294967295}, uint64_t{4294967296} + 5}) {
+        ArchiveHarness run(false);
+        run.members.GetFiles_ScanRARwide(fixtures.Write(QStringLiteral("size.rar"), ArchiveNamingOneMember("big.iso", size)));
+        ASSERT_EQ(run.filed.size(), 1U) << run.log.errors.join(u'\n').toStdString();
+        EXPECT_EQ(run.filed[0].size, static_cast<int64_t>(size));
+    }
+}
+
+}  // namespace
