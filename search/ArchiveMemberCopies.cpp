@@ -118,10 +118,8 @@ QString ArchiveMemberCopies::FromZip(ArchiveMemberRow& row)
     ZipArchive zip(archive);
     const int64_t index = zip.IsOpen() ? zip.Find(member.InnerPath()) : -1;
     bool done = false;
-    if (!zip.IsOpen()) {
+    if (index < 0) {
         errorText = zip.ErrorText();
-    } else if (index < 0) {
-        errorText = QStringLiteral("No such file");
     } else {
         MemberCopyFile copy;
         done = copy.Create(subfolder, member, errorText)
@@ -133,7 +131,7 @@ QString ArchiveMemberCopies::FromZip(ArchiveMemberRow& row)
         Fail(z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei '%2' ist ein Fehler "
                                                   "aufgetreten: %3"),
                              row.Text, row.Path, errorText));
-    const QString result = done ? Settle(row, copyPath) : (row.TmpPath.clear(), QString());
+    const QString result = Settle(row, copyPath);
     m_view.ShowStatus(QString());
     return result;
 }

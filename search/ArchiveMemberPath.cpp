@@ -3,6 +3,7 @@
 #include "platform/z_API_Helper_Functions.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -250,7 +250,7 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
 }
 
 // Extracts the current member; its copy's path, or empty. `processed` is false when the library was not
-// asked, because the copy could not be created, and the member is still to be skipped.
+// asked (an encrypted member, or a copy that could not be created): the member is still to be skipped.
 std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view archivePath, const MemberName& member,
                                              const RarEntry& entry, bool& processed)
 {

@@ -139,11 +139,14 @@ bool ZipArchive::Entry(int64_t index, ZipEntry& entry)
 int64_t ZipArchive::Find(const std::string& innerPath)
 {
     const int64_t count = Count();
+    ZipEntry entry;
     for (int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), 0);
-        if (name && MemberName::Parse(name).InnerPath() == innerPath)
+        if (name && MemberName::Parse(name).InnerPath() == innerPath && Entry(i, entry) && !entry.IsFolder
+            && !entry.IsLink)
             return i;
     }
+    m_errorText = TextOfCode(ZIP_ER_NOENT);
     return -1;
 }
 

@@ -36,7 +36,7 @@ public:
 
     int64_t Count() const;
     bool Entry(int64_t index, ZipEntry& entry);
-    // The index of the first entry whose parsed path is `innerPath`, or -1.
+    // The index of the first file entry (no folder, no link) whose parsed path is `innerPath`, or -1.
     int64_t Find(const std::string& innerPath);
     // Writes the entry's bytes into the created copy; `progress` gets the bytes written so far.
     bool Extract(int64_t index, MemberCopyFile& copy, const std::function<void(int64_t)>& progress);
