@@ -124,12 +124,10 @@ private:
     friend class FolderViewNode;
 
     void rebuild();
-    FolderViewNode* addNode(QTreeWidgetItem* parent, FolderViewNode* node);
     FolderViewNode* addFileSystemChild(FolderViewNode* parent, const QString& name, bool isFolder);
     void fillFolder(FolderViewNode* node);
     void fillComputer(FolderViewNode* node);
     void fillNetwork(FolderViewNode* node);
-    void fillServer(FolderViewNode* node);
     void prepareNode(FolderViewNode* node) const;
     bool renameNode(FolderViewNode* node, const QString& newName);
     std::vector<FolderViewVolume> volumes() const;
