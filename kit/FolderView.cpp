@@ -488,12 +488,17 @@ void FolderView::fillComputer(FolderViewNode* node)
     for (const FolderViewVolume& volume : volumes()) {
         if (!volume.Server.isEmpty())
             continue;
-        const QString label = volume.Label.isEmpty() ? folderDisplayName(volume.MountPoint) : volume.Label;
-        auto* child = new FolderViewNode(FolderViewNode::Kind::Volume, volume.MountPoint, label, true);
-        prepareNode(child);
-        node->addChild(child);
-        emit OnAfterNodeAdd(child);
+        addVolumeNode(node, volume);
     }
+}
+
+void FolderView::addVolumeNode(FolderViewNode* parent, const FolderViewVolume& volume)
+{
+    const QString label = volume.Label.isEmpty() ? folderDisplayName(volume.MountPoint) : volume.Label;
+    auto* child = new FolderViewNode(FolderViewNode::Kind::Volume, volume.MountPoint, label, true);
+    prepareNode(child);
+    parent->addChild(child);
+    emit OnAfterNodeAdd(child);
 }
 
 void FolderView::fillNetwork(FolderViewNode* node)
@@ -512,13 +517,8 @@ void FolderView::fillNetwork(FolderViewNode* node)
         if (node->indexOfChild(host) < 0)
             continue;
         for (const FolderViewVolume& volume : all) {
-            if (volume.Server != server)
-                continue;
-            const QString label = volume.Label.isEmpty() ? folderDisplayName(volume.MountPoint) : volume.Label;
-            auto* share = new FolderViewNode(FolderViewNode::Kind::Volume, volume.MountPoint, label, true);
-            prepareNode(share);
-            host->addChild(share);
-            emit OnAfterNodeAdd(share);
+            if (volume.Server == server)
+                addVolumeNode(host, volume);
         }
         host->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     }

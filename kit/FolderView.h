@@ -128,6 +128,7 @@ private:
     void fillFolder(FolderViewNode* node);
     void fillComputer(FolderViewNode* node);
     void fillNetwork(FolderViewNode* node);
+    void addVolumeNode(FolderViewNode* parent, const FolderViewVolume& volume);
     void prepareNode(FolderViewNode* node) const;
     bool renameNode(FolderViewNode* node, const QString& newName);
     std::vector<FolderViewVolume> volumes() const;
