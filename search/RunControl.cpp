@@ -2,7 +2,6 @@
 
 #include "core/RunState.h"
 #include "core/Trap.h"
-#include "core/modProcess.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -77,12 +76,6 @@ void CancelSearch(RunControl& control)
 void EscapeReleased()
 {
     RunState = RunCancel;
-}
-
-void chkAnwendungsprioritaet_Click(bool ticked)
-{
-    ZxTrap("chkAnwendungspriorität_Click", "frmDuplikateSuchen",
-           [&] { modProcess::SetAppThreadPriority(ticked ? -2 : 0); });
 }
 
 }  // namespace SearchPanelButtons

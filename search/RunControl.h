@@ -43,9 +43,6 @@ void cmdDeleteCancel_Click();
 void CancelSearch(RunControl& control);
 // Esc released in the result window: cancels without asking.
 void EscapeReleased();
-// The search panel's "Anwendungspriorität auf Niedrig setzen" box: ticked lowers the priority the
-// search runs at, cleared restores it.
-void chkAnwendungsprioritaet_Click(bool ticked);
 
 }  // namespace SearchPanelButtons
 
