@@ -13,7 +13,7 @@ public:
 
     explicit ProgressPacer(std::function<void(int percent)> showProgress);
 
-    // Starts the clocks; LastProgressTick = now.
+    // Starts both clocks afresh: the next refresh is a full interval away.
     void Restart();
     // One step with done of total; true when the loop must stop (RunState above 0, which is then
     // set back to 0).
