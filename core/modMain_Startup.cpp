@@ -61,8 +61,9 @@ bool Main(const QStringList& arguments, const ShowMainWindow& showMainWindow)
             MsgBox::Show(QStringLiteral("OS not supported"), MsgBox::Exclamation, process.AppTitle);
             return false;
         }
-        if (IsRestart(arguments))
-            WaitForPreviousInstance(RestartTimeoutMs);
+        // A restart begins only once the instance it replaces has gone.
+        if (IsRestart(arguments) && !WaitForPreviousInstance(RestartTimeoutMs))
+            return false;
 
         z_MainInit::InitMain();
         SetPathGlobals();

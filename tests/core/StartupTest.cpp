@@ -220,7 +220,7 @@ TEST_F(Startup, ARestartWithoutAnotherInstanceStartsAtOnce)
     Stop(*program);
 }
 
-TEST_F(Startup, ARestartBesideAnotherInstanceStartsAfterTheWait)
+TEST_F(Startup, ARestartBesideAnotherInstanceEndsAfterTheWait)
 {
     const std::unique_ptr<QProcess> other = StartProgram(folder.filePath(QStringLiteral("other")));
     ASSERT_TRUE(WaitUntil(AppLockHeld, StartMs));
@@ -230,10 +230,10 @@ TEST_F(Startup, ARestartBesideAnotherInstanceStartsAfterTheWait)
     elapsed.start();
     const std::unique_ptr<QProcess> restarted =
         StartProgram(folder.filePath(QStringLiteral("restarted")), {QStringLiteral("-RESTART")});
-    // Start-up writes the language into the settings once the wait is over.
-    EXPECT_TRUE(WaitUntil([&] { return QFileInfo::exists(restartedConfig); }, modMain::RestartTimeoutMs + StartMs));
+    ASSERT_TRUE(restarted->waitForFinished(modMain::RestartTimeoutMs + StartMs));
     EXPECT_GE(elapsed.elapsed(), modMain::RestartTimeoutMs);
-    EXPECT_EQ(restarted->state(), QProcess::Running) << "the restarted program goes on after the time-out";
-    Stop(*restarted);
+    EXPECT_EQ(restarted->exitCode(), 0);
+    // Start-up writes the language into the settings only past the wait, so the settings stay untouched.
+    EXPECT_FALSE(QFileInfo::exists(restartedConfig));
     Stop(*other);
 }
