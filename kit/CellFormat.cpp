@@ -272,5 +272,9 @@ QString CellFormat::format(const CellValue& value, const QLocale& locale) const
 
 QString CellFormat::formatNumber(double value, const QString& pattern, const QLocale& locale)
 {
-    return CellFormat(pattern).format(CellValue(value), locale);
+    // Callers run whole columns through one pattern: parse it once, not once per value.
+    thread_local CellFormat last;
+    if (last.m_pattern != pattern)
+        last = CellFormat(pattern);
+    return last.format(CellValue(value), locale);
 }
