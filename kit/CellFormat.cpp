@@ -171,8 +171,9 @@ QString CellFormat::renderNumber(const Token& token, double value, bool isIntege
     } else {
         digits = QString::number(std::fabs(value), 'f', token.decimalPlaces);
     }
-    QString whole = digits.section(u'.', 0, 0);
-    QString fraction = digits.section(u'.', 1);
+    const qsizetype point = digits.indexOf(u'.');
+    QString whole = point < 0 ? digits : digits.left(point);
+    QString fraction = point < 0 ? QString() : digits.mid(point + 1);
     while (fraction.size() > token.decimalZeros && fraction.endsWith(u'0'))
         fraction.chop(1);
     if (whole == u"0" && token.integerZeros == 0)
