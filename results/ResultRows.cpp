@@ -6,7 +6,7 @@
 #include "kit/CellFormat.h"
 #include "platform/z_API_Helper_Functions.h"
 
-#include <stdexcept>
+#include <QScopeGuard>
 
 using z_Translate::TL;
 
@@ -17,19 +17,6 @@ const QString TwoDecimals = QStringLiteral("###,##0.00");
 const QString WholeBytes = QStringLiteral("###,###,##0");
 const QString SizeGroupFormat = QStringLiteral("*###,###,##0*;;;");
 const QString SizeColumnFormat = QStringLiteral("*###,###,###,##0*;;;");
-
-// Runs the closing steps on every way out, a reported error included.
-template <class F>
-class ScopeExit {
-public:
-    explicit ScopeExit(F f) : m_f(std::move(f)) {}
-    ~ScopeExit() { m_f(); }
-    ScopeExit(const ScopeExit&) = delete;
-    ScopeExit& operator=(const ScopeExit&) = delete;
-
-private:
-    F m_f;
-};
 
 double unitDivisor(int32_t unit)
 {
@@ -299,7 +286,8 @@ void ResultRows::Report_ChangeFileSize(int32_t unit)
         const bool redrawWas = m_grid.redraw();
         m_grid.setRedraw(false);
         m_progress.Restart();
-        const ScopeExit closing([&] {
+        // The closing steps run on every way out, a reported error included.
+        const auto closing = qScopeGuard([&] {
             m_grid.setDefaultNumbering();
             m_grid.setRedraw(redrawWas);
             m_view.LeaveBusyMode();
