@@ -21,20 +21,28 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <sys/resource.h>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 // The result rows in vectors, with the level sorts the result grid applies at the end of a search.
+// Rows keep their texts as UTF-8 in one pool and their folders interned, as lean as the result store.
 class BenchResult : public SearchRunWindow, public ResultSink {
 public:
+    struct Text {
+        uint64_t Offset = 0;
+        uint32_t Length = 0;
+    };
     struct File {
-        QString Name;
-        QString Folder;
+        Text Name;
+        uint32_t Folder = 0;
     };
     struct Group {
-        QString Text;
+        Text Caption;
         int64_t SizeG = 0;
         std::vector<File> Files;
         bool Removed = false;
@@ -44,12 +52,15 @@ public:
 
     GroupId AddGroup(const GroupRowData& row) override
     {
-        m_groups.push_back({row.Text, row.SizeG.value_or(0), {}, false});
+        m_groups.push_back({Store(row.Text), row.SizeG.value_or(0), {}, false});
         return static_cast<GroupId>(m_groups.size() - 1);
     }
     void AddFile(GroupId group, const FileRowData& file) override
     {
-        m_groups[group].Files.push_back({file.Text, file.Path});
+        const auto [folder, added] = m_folderIndex.try_emplace(file.Path, static_cast<uint32_t>(m_folders.size()));
+        if (added)
+            m_folders.push_back(Store(file.Path));
+        m_groups[group].Files.push_back({Store(file.Text), folder->second});
     }
     void SetGroupTotals(GroupId, int32_t, int64_t) override {}
     void SetGroupSourceFolder(GroupId, int32_t) override {}
@@ -78,11 +89,11 @@ public:
                              [](const Group& a, const Group& b) { return a.SizeG > b.SizeG; });
         } else if (level == 1) {
             std::stable_sort(m_groups.begin(), m_groups.end(),
-                             [](const Group& a, const Group& b) { return a.Text < b.Text; });
+                             [this](const Group& a, const Group& b) { return View(a.Caption) < View(b.Caption); });
         } else {
             for (Group& group : m_groups)
                 std::stable_sort(group.Files.begin(), group.Files.end(),
-                                 [](const File& a, const File& b) { return a.Name < b.Name; });
+                                 [this](const File& a, const File& b) { return View(a.Name) < View(b.Name); });
         }
     }
     void ExpandRoot() override {}
@@ -97,8 +108,11 @@ public:
             if (group.Removed)
                 continue;
             for (const File& file : group.Files) {
-                const QByteArray path = (file.Folder + u'/' + file.Name).toUtf8();
-                std::fwrite(path.constData(), 1, static_cast<size_t>(path.size()), out);
+                const std::string_view folder = View(m_folders[file.Folder]);
+                const std::string_view name = View(file.Name);
+                std::fwrite(folder.data(), 1, folder.size(), out);
+                std::fputc('/', out);
+                std::fwrite(name.data(), 1, name.size(), out);
                 std::fputc('\n', out);
             }
             std::fputc('\n', out);
@@ -106,8 +120,20 @@ public:
     }
 
 private:
+    Text Store(const QString& text)
+    {
+        const QByteArray bytes = text.toUtf8();
+        const Text stored{m_text.size(), static_cast<uint32_t>(bytes.size())};
+        m_text.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+        return stored;
+    }
+    std::string_view View(const Text& text) const { return std::string_view(m_text).substr(text.Offset, text.Length); }
+
     int32_t m_groupMode;
     std::vector<Group> m_groups;
+    std::string m_text;
+    std::vector<Text> m_folders;
+    std::unordered_map<QString, uint32_t> m_folderIndex;
 };
 
 // Errors to standard error; the rest of the run's log is not kept.

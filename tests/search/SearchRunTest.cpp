@@ -256,6 +256,32 @@ TEST_F(SearchRunTest, FilesThatAppearAfterTheCountDivideByNoZeroTotal)
     EXPECT_TRUE(window.summary.startsWith(u"Duplikate: 2 (0%)")) << window.summary.toStdString();
 }
 
+TEST_F(SearchRunTest, ArchiveMembersThatRaiseTheTotalAreLogged)
+{
+    // Lists two members per archive, as the archive listers add them to the total.
+    class CountingLister : public ArchiveLister {
+    public:
+        explicit CountingLister(SearchStatistics& statistics) : m_statistics(statistics) {}
+        void GetFiles_ScanZIP(std::string_view, std::string_view) override { m_statistics.FilesTotal += 2; }
+        void GetFiles_ScanRARwide(std::string_view) override { m_statistics.FilesTotal += 2; }
+
+    private:
+        SearchStatistics& m_statistics;
+    } lister(statistics);
+    tree.File("a/one.zip", "PK");
+    tree.File("a/two.txt", "PK");
+    parameters.ScanZip = true;
+    std::vector<SourceFolderChoice> rows{{tree.PathOf("a"), true, true}};
+    run.emplace(parameters, filters, statistics, control, window, sink, comparer, log);
+    run->Walk().SetArchiveLister(&lister);
+
+    EXPECT_FALSE(run->Start(rows, false));
+    EXPECT_EQ(statistics.Archives, 1);
+    EXPECT_TRUE(Logged(u"Dateianzahl: 2"_qs));
+    EXPECT_TRUE(Logged(u"Überprüfte Dateien: 4"_qs));
+    EXPECT_TRUE(Logged(u"Durchsuchte Archive: 1"_qs));
+}
+
 TEST_F(SearchRunTest, DurationTextHasTwoDigitHours)
 {
     EXPECT_EQ(SearchRun::DurationText(5 * 60 + 7), QStringLiteral("00:05:07"));
