@@ -203,8 +203,9 @@ void SearchRun::Summarise(double runStart, int64_t countedTotal, int64_t groupsK
     if (s.FilesTotal > countedTotal)
         Log(z_Translate::TL(4037, QStringLiteral("Überprüfte Dateien: %1"), s.FilesTotal));
 
+    QString summary;
     if (groupsKept <= 0) {
-        m_resultSummary = z_Translate::TL(
+        summary = z_Translate::TL(
             3687, QStringLiteral("Es wurden %1 Ordner und %2 Dateien durchsucht und keine Duplikate gefunden."),
             s.FoldersChecked, s.FilesChecked);
     } else {
@@ -212,17 +213,17 @@ void SearchRun::Summarise(double runStart, int64_t countedTotal, int64_t groupsK
         const int64_t percent = s.FilesTotal > 0 ? static_cast<int64_t>(std::floor(
                                                        s.DuplicateFiles / (static_cast<double>(s.FilesTotal) / 100)))
                                                  : 0;
-        m_resultSummary = z_Translate::TL(3688, QStringLiteral("Duplikate: %1 (%2%) (%3)"), s.DuplicateFiles,
-                                          percent, z_API_Helper_Functions::FormatByteSizeAuto(s.DuplicateBytes, true));
+        summary = z_Translate::TL(3688, QStringLiteral("Duplikate: %1 (%2%) (%3)"), s.DuplicateFiles, percent,
+                                  z_API_Helper_Functions::FormatByteSizeAuto(s.DuplicateBytes, true));
         Log(z_Translate::TL(4038, QStringLiteral("Gruppen: %1"), s.Groups));
     }
     Log(z_Translate::TL(4051, QStringLiteral("Durchsuchte Archive: %1"), s.Archives));
-    m_window.ShowStatus(m_resultSummary + QStringLiteral("     ") + elapsed);
-    m_window.SetResultSummary(m_resultSummary);
-    Log(m_resultSummary);
+    m_window.ShowStatus(summary + QStringLiteral("     ") + elapsed);
+    m_window.SetResultSummary(summary);
+    Log(summary);
     Log(elapsed);
     if (groupsKept <= 0) {
-        m_window.InformationBox(m_resultSummary);
+        m_window.InformationBox(summary);
         closeWindow = true;
     }
 }

@@ -82,9 +82,6 @@ public:
 
     const std::vector<SourceFolderEntry>& SourceFolderList() const { return m_sourceFolders; }
     FolderWalk& Walk() { return m_walk; }
-    // The grouping of the last run (its group table stays after the candidates were released).
-    const FileGrouping* Grouping() const { return m_grouping ? &*m_grouping : nullptr; }
-    const QString& ResultSummary() const { return m_resultSummary; }
 
     // "hh:mm:ss" of whole seconds, hours at least two digits.
     static QString DurationText(int64_t seconds);
@@ -110,5 +107,4 @@ private:
     FolderWalk m_walk;
     std::optional<FileGrouping> m_grouping;
     std::vector<SourceFolderEntry> m_sourceFolders;
-    QString m_resultSummary;
 };
