@@ -2,12 +2,14 @@
 // duplicate finders. Groups go to standard output, one path a line and a blank line after each group;
 // a summary goes to standard error.
 //
-//   zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] FOLDER...
+//   zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] FOLDER...
 //     -s34            the criteria digits of the command line (digit n = criterion n - 1); default 34
 //     --skip-empty    leave empty files out
 //     --follow-links  enter folder links (every folder still once)
+//     --zip, --rar    search the members of ZIP and RAR archives too
 
 #include "core/RunState.h"
+#include "search/ArchiveMembers.h"
 #include "search/ArchiveScratchFolder.h"
 #include "search/ComparisonView.h"
 #include "search/ContentComparer.h"
@@ -57,9 +59,15 @@ public:
     }
     void AddFile(GroupId group, const FileRowData& file) override
     {
-        const auto [folder, added] = m_folderIndex.try_emplace(file.Path, static_cast<uint32_t>(m_folders.size()));
+        // A member's folder is its archive's path followed by its folder inside the archive.
+        QString path = file.Path;
+        if (file.PathA && !file.PathA->isEmpty())
+            path += (file.PathA->startsWith(u'/') ? QString() : QStringLiteral("/")) + *file.PathA;
+        while (path.size() > 1 && path.endsWith(u'/'))
+            path.chop(1);
+        const auto [folder, added] = m_folderIndex.try_emplace(path, static_cast<uint32_t>(m_folders.size()));
         if (added)
-            m_folders.push_back(Store(file.Path));
+            m_folders.push_back(Store(path));
         m_groups[group].Files.push_back({Store(file.Text), folder->second});
     }
     void SetGroupTotals(GroupId, int32_t, int64_t) override {}
@@ -148,7 +156,7 @@ public:
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] FOLDER...\n");
+    std::fprintf(stderr, "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] FOLDER...\n");
     return 2;
 }
 
@@ -171,6 +179,10 @@ int main(int argc, char** argv)
             setup.SkipEmptyFiles = true;
         else if (arg == u"--follow-links")
             setup.SkipJunctions = false;
+        else if (arg == u"--zip")
+            setup.ScanZip = true;
+        else if (arg == u"--rar")
+            setup.ScanRar = true;
         else if (arg.startsWith(u'-'))
             return Usage();
         else
@@ -197,6 +209,10 @@ int main(int argc, char** argv)
     ContentComparer comparer(parameters.CompareBufferSizes, parameters.EndBlockSize, control, log, comparisonView);
     BenchResult result(parameters.GroupMode);
     SearchRun run(parameters, filters, statistics, control, result, result, comparer, log);
+    NoArchiveExtractionView extractionView;
+    ArchiveMembers archives(parameters, run.Walk(), statistics, control, extractionView, log);
+    archives.SetFileReceiver(run.FileReceiver());
+    run.Walk().SetArchiveLister(&archives);
     run.Start(folders, false);
     result.Print(stdout);
     std::fflush(stdout);

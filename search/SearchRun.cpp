@@ -18,6 +18,12 @@ SearchRun::SearchRun(SearchParameters& parameters, const FilterSet& filters, Sea
     : m_parameters(parameters), m_statistics(statistics), m_control(control), m_window(window),
       m_sink(sink), m_reader(reader), m_log(log), m_walk(parameters, filters, statistics, control, window, log)
 {
+    m_walk.SetFileReceiver(FileReceiver());
+}
+
+FolderWalk::FileReceiver SearchRun::FileReceiver()
+{
+    return [this](const CandidateFile& file) { return m_grouping->GetFiles_CheckFile(file); };
 }
 
 QString SearchRun::DurationText(int64_t seconds)
@@ -74,7 +80,6 @@ bool SearchRun::Run(const std::vector<SourceFolderChoice>& folders, bool lowPrio
         const int64_t countedTotal = m_statistics.FilesTotal;
         m_grouping.emplace(m_parameters, m_reader, m_sink, m_log, m_statistics);
         m_grouping->Reserve(static_cast<size_t>(countedTotal));
-        m_walk.SetFileReceiver([this](const CandidateFile& file) { return m_grouping->GetFiles_CheckFile(file); });
         m_walk.LastProgressTick = 0;
         m_window.Report_Create_Root_Node();
         m_window.SetSkipButtonEnabled(m_parameters.Has(CriterionContent));

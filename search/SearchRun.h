@@ -82,6 +82,9 @@ public:
 
     const std::vector<SourceFolderEntry>& SourceFolderList() const { return m_sourceFolders; }
     FolderWalk& Walk() { return m_walk; }
+    // Files one file into the run's grouping (GetFiles_CheckFile); the archive listers file members
+    // through it as the walk files files. Called during the walk only.
+    FolderWalk::FileReceiver FileReceiver();
 
     // "hh:mm:ss" of whole seconds, hours at least two digits.
     static QString DurationText(int64_t seconds);
