@@ -1,3 +1,4 @@
+#include "ArchiveTestSupport.h"
 #include "RecordingResultSink.h"
 #include "SearchTestSupport.h"
 #include "WalkTestSupport.h"
@@ -280,6 +281,27 @@ TEST_F(SearchRunTest, ArchiveMembersThatRaiseTheTotalAreLogged)
     EXPECT_TRUE(Logged(u"Dateianzahl: 2"_qs));
     EXPECT_TRUE(Logged(u"Überprüfte Dateien: 4"_qs));
     EXPECT_TRUE(Logged(u"Durchsuchte Archive: 1"_qs));
+}
+
+TEST_F(SearchRunTest, ZipMembersJoinGroupsOfPlainFiles)
+{
+    tree.File("a/plain.txt", "member bytes");
+    ASSERT_TRUE(WriteZip(tree.PathOf("a/pack.zip").toStdString(), {{"inner/copy.txt", "member bytes"}}));
+    tree.Folder("a/scratch");  // the archive folder lies inside the walked folder
+    ArchiveScratchFolder scratch;
+    parameters.ScanZip = true;
+    parameters.ArchiveTempFolder = scratch.Prepare(tree.PathOf("a/scratch"));
+    ASSERT_TRUE(parameters.ArchiveTempFolder.startsWith(tree.PathOf("a/scratch")));
+    run.emplace(parameters, filters, statistics, control, window, sink, comparer, log);
+    NoArchiveExtractionView extraction;
+    ArchiveMembers members(parameters, run->Walk(), statistics, control, extraction, log);
+    members.SetFileReceiver(run->FileReceiver());
+    run->Walk().SetArchiveLister(&members);
+
+    EXPECT_FALSE(run->Start({{tree.PathOf("a"), true, true}}, false));
+    EXPECT_EQ(window.Groups(), (Groups{{"a/plain.txt", "pack.zip/copy.txt"}}));
+    EXPECT_EQ(statistics.Archives, 1);
+    EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join(u'\n').toStdString();
 }
 
 TEST_F(SearchRunTest, DurationTextHasTwoDigitHours)
