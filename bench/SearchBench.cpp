@@ -156,7 +156,8 @@ public:
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] FOLDER...\n");
+    std::fprintf(stderr,
+                 "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] FOLDER...\n");
     return 2;
 }
 
