@@ -110,7 +110,11 @@ TEST_F(FolderWalkTest, FolderLinksAreFollowedOnlyWithSkipJunctionsOffAndEveryFol
     statistics = {};
     parameters.SkipJunctions = false;
     EXPECT_EQ(Count(tree.PathOf("data")), 2);
-    EXPECT_EQ(Walk(tree.PathOf("data")), (Paths{"data/a.txt", "data/elsewhere/o.txt"}));
+    // "outside" is reached through "loop" or "elsewhere", whichever the listing gives first, once.
+    std::vector<std::string> names;
+    for (const std::string& path : Walk(tree.PathOf("data")))
+        names.push_back(path.substr(path.rfind('/') + 1));
+    EXPECT_EQ(names, (Paths{"a.txt", "o.txt"}));
 }
 
 TEST_F(FolderWalkTest, PseudoFileSystemsAndTheArchiveFolderAreNeverEntered)
