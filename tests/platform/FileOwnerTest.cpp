@@ -1,5 +1,5 @@
 #include "platform/FileOwner.h"
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 #include "platform/z_FilesystemShell.h"
 #include "platform/z_System.h"
 

@@ -1,4 +1,4 @@
-#include "platform/SpecialFolders.h"
+#include "platform/UserFolders.h"
 
 #include "core/Trap.h"
 #include "core/z_Translate.h"
