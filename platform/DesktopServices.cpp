@@ -1,5 +1,6 @@
 #include "platform/DesktopServices.h"
 
+#include "core/z_Translate.h"
 #include "platform/FilePropertiesDialog.h"
 
 #include <QDBusConnection>
@@ -62,10 +63,10 @@ public:
     QString AskForOpenCommand(const QString& file) override
     {
         bool accepted = false;
-        const QString command =
-            QInputDialog::getText(nullptr, u"Öffnen mit"_qs,
-                                  u"Programm zum Öffnen von '%1':"_qs.arg(QFileInfo(file).fileName()),
-                                  QLineEdit::Normal, QString(), &accepted);
+        const QString command = QInputDialog::getText(
+            nullptr, z_Translate::TL(4901, u"Öffnen mit"_qs),
+            z_Translate::TL(4902, u"Programm zum Öffnen von '%1':"_qs, QFileInfo(file).fileName()), QLineEdit::Normal,
+            QString(), &accepted);
         return accepted ? command.trimmed() : QString();
     }
 

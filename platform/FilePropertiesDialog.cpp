@@ -1,5 +1,6 @@
 #include "platform/FilePropertiesDialog.h"
 
+#include "core/z_Translate.h"
 #include "platform/FileOwner.h"
 #include "platform/z_API_Helper_Functions.h"
 
@@ -44,18 +45,19 @@ FilePropertiesDialog::FilePropertiesDialog(const QString& path, QWidget* parent)
 
     const QLocale locale;
     auto* form = new QFormLayout;
-    form->addRow(u"Name:"_qs, ValueLabel(item.fileName()));
-    form->addRow(u"Ordner:"_qs, ValueLabel(item.path()));
+    form->addRow(z_Translate::TL(4903, u"Name:"_qs), ValueLabel(item.fileName()));
+    form->addRow(z_Translate::TL(4904, u"Ordner:"_qs), ValueLabel(item.path()));
     if (item.exists() || item.isSymLink()) {
-        const QString type = item.isSymLink() ? u"Verknüpfung → "_qs + item.symLinkTarget()
+        const QString type = item.isSymLink() ? z_Translate::TL(4906, u"Verknüpfung → %1"_qs, item.symLinkTarget())
                                               : QMimeDatabase().mimeTypeForFile(item).comment();
-        form->addRow(u"Typ:"_qs, ValueLabel(type));
+        form->addRow(z_Translate::TL(4905, u"Typ:"_qs), ValueLabel(type));
         if (item.isFile())
-            form->addRow(u"Größe:"_qs,
+            form->addRow(z_Translate::TL(4907, u"Größe:"_qs),
                          ValueLabel(z_API_Helper_Functions::FormatByteSizeAuto(item.size(), true, locale)));
-        form->addRow(u"Geändert:"_qs, ValueLabel(locale.toString(item.lastModified(), QLocale::LongFormat)));
-        form->addRow(u"Besitzer:"_qs, ValueLabel(modMain::GetFileOwner(path)));
-        form->addRow(u"Rechte:"_qs, ValueLabel(PermissionText(item.permissions())));
+        form->addRow(z_Translate::TL(4908, u"Geändert:"_qs),
+                     ValueLabel(locale.toString(item.lastModified(), QLocale::LongFormat)));
+        form->addRow(z_Translate::TL(4909, u"Besitzer:"_qs), ValueLabel(modMain::GetFileOwner(path)));
+        form->addRow(z_Translate::TL(4910, u"Rechte:"_qs), ValueLabel(PermissionText(item.permissions())));
     }
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
