@@ -56,6 +56,8 @@ frmFileFolderDialog::frmFileFolderDialog(QWidget* parent) : QDialog(parent)
     fvwOrdner = new FolderView(this);
     fvwOrdner->setObjectName(QStringLiteral("fvwOrdner"));
     fvwOrdner->SetVolumeSource(&ChooserVolumes::ReadVolumes);
+    fvwOrdner->SetVirtualNodeNames(z_Translate::TL(4911, QStringLiteral("Computer")),
+                                   z_Translate::TL(4912, QStringLiteral("Netzwerk")));
 
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
