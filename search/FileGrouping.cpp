@@ -227,6 +227,10 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
     m_contentPath.assign(file.ContentPath());
     // With one head the comparison itself is the cheapest test; signatures pay once heads pile up.
     const bool useSignatures = m_candidates[first].NextVariant != CandidateCollection::None;
+    if (useSignatures && !p.IgnoreMp3Tags && !p.IgnoreExif) {
+        FileIndexed(first, file, current);
+        return;
+    }
     uint32_t last = first;
     for (uint32_t index = first; index != CandidateCollection::None; index = m_candidates[index].NextVariant) {
         Candidate& head = m_candidates[index];
@@ -501,4 +505,78 @@ FileRowData FileGrouping::HeadRow(const Candidate& head) const
     facts.uid = head.Uid;
     facts.statKnown = head.StatKnown;
     return MakeFileRow(facts, m_parameters);
+}
+
+// Heads of one key by signature: a file is compared only with the heads whose signature equals its
+// own (and those without one), in variant order, so the first equal head is the one a full scan
+// would find. Comparisons still counts every head the scan would have tested.
+bool FileGrouping::HeadSignature(Candidate& head)
+{
+    if (!(head.SignatureKnown & 1u)) {
+        head.SignatureKnown |= 1u;
+        const ByteRange range = SignatureRange(head.Mode, false, head.RealSize, head.ComparedSize, head.Tags);
+        if (m_reader.QuickSignature(StoredPath(head), head.RealSize, range, head.Signature[0]))
+            head.SignatureValid |= 1u;
+    }
+    return head.SignatureValid & 1u;
+}
+
+void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Current& current)
+{
+    auto [it, created] = m_variantIndex.try_emplace(first);
+    VariantIndex& index = it->second;
+    const auto enter = [&index](uint32_t head, bool hasSignature, uint64_t signature) {
+        const VariantIndex::Head entry{head, ++index.Count};
+        index.Last = head;
+        if (hasSignature)
+            index.BySignature[signature].push_back(entry);
+        else
+            index.Unsigned.push_back(entry);
+    };
+    if (created) {
+        for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {
+            const bool hasSignature = HeadSignature(m_candidates[i]);
+            enter(i, hasSignature, m_candidates[i].Signature[0]);
+        }
+    }
+    current.signatureKnown |= 1u;
+    const ByteRange range = SignatureRange(current.mode, false, current.realSize, current.comparedSize, current.tags);
+    const bool signedFile = m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[0]);
+    const auto matches = [&](const VariantIndex::Head& entry) {
+        const Candidate& head = m_candidates[entry.Index];
+        if (m_reader.CompareFiles_API(StoredPath(head), m_contentPath, false, current.tags, false, head.ComparedSize,
+                                      current.comparedSize) != CompareEqual)
+            return false;
+        m_statistics.Comparisons += entry.Ordinal;
+        FileMatch(entry.Index, file, current);
+        return true;
+    };
+    static const std::vector<VariantIndex::Head> none;
+    const auto found = signedFile ? index.BySignature.find(current.signature[0]) : index.BySignature.end();
+    const std::vector<VariantIndex::Head>& same = found == index.BySignature.end() ? none : found->second;
+    if (!signedFile) {
+        // No signature of its own: every head is a candidate, in variant order.
+        std::vector<VariantIndex::Head> all;
+        for (uint32_t i = first, ordinal = 1; i != CandidateCollection::None; i = m_candidates[i].NextVariant)
+            all.push_back({i, ordinal++});
+        for (const VariantIndex::Head& entry : all) {
+            if (matches(entry))
+                return;
+        }
+    } else {
+        size_t a = 0, b = 0;
+        while (a < same.size() || b < index.Unsigned.size()) {
+            const bool takeSame =
+                b == index.Unsigned.size() || (a < same.size() && same[a].Ordinal < index.Unsigned[b].Ordinal);
+            if (matches(takeSame ? same[a++] : index.Unsigned[b++]))
+                return;
+        }
+    }
+    m_statistics.Comparisons += index.Count;
+    Candidate head = MakeCandidate(file, current);
+    head.SignatureKnown = 1u;
+    head.SignatureValid = signedFile ? 1u : 0u;
+    head.Signature[0] = current.signature[0];
+    m_candidates.AddVariant(index.Last, head);
+    enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, head.Signature[0]);
 }

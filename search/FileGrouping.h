@@ -7,6 +7,7 @@
 #include "search/SearchTypes.h"
 
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -46,13 +47,30 @@ public:
     // Room for the files the count found, so the walk does not grow the collection step by step.
     void Reserve(size_t files) { m_candidates.Reserve(files); }
     // The candidates live for the walk only.
-    void ReleaseCandidates() { m_candidates.Clear(); }
+    void ReleaseCandidates()
+    {
+        m_candidates.Clear();
+        m_variantIndex.clear();
+    }
 
 private:
     struct Current;
     void File(const CandidateFile& file, Current& current);
     bool BuildKey(const CandidateFile& file, Current& current);
     bool CertainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);
+    bool HeadSignature(Candidate& head);
+    void FileIndexed(uint32_t first, const CandidateFile& file, Current& current);
+    struct VariantIndex {
+        struct Head {
+            uint32_t Index = 0;
+            uint32_t Ordinal = 0;  // the head's place in variant order, from 1
+        };
+        std::unordered_map<uint64_t, std::vector<Head>> BySignature;
+        std::vector<Head> Unsigned;
+        uint32_t Last = 0;
+        uint32_t Count = 0;
+    };
+    std::unordered_map<uint32_t, VariantIndex> m_variantIndex;  // by the chain's first head
     const std::string& StoredPath(const Candidate& head);
     Candidate MakeCandidate(const CandidateFile& file, const Current& current);
     void FileMatch(uint32_t headIndex, const CandidateFile& file, const Current& current);

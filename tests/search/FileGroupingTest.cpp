@@ -228,8 +228,8 @@ TEST(VariantChain, SignaturesSpareComparisonsButNotTheirCount)
     EXPECT_EQ(rig.statistics.Comparisons, 1 + 2 + 3 + 3);
     ASSERT_EQ(rig.sink.groups.size(), 1u);
     EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("C"), QStringLiteral("E")}));
-    // Each head's signature is read once, each new file's once.
-    EXPECT_EQ(rig.reader.signatureReads, 3 + 1 + 1 + 1);
+    // Each file's signature is read once: a new head keeps the one it was read with (A, B, C, D, E).
+    EXPECT_EQ(rig.reader.signatureReads, 5);
 }
 
 TEST(VariantChain, ContentOffReadsNoFile)
