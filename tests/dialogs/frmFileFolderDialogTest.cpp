@@ -1,6 +1,7 @@
 #include "FolderFixture.h"
 
 #include "core/ProcessState.h"
+#include "core/z_Translate.h"
 #include "dialogs/frmFileFolderDialog.h"
 #include "dialogs/z_FilesystemBrowse.h"
 
@@ -8,6 +9,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -127,6 +129,26 @@ TEST_F(ChooserTest, CancelAndClosingGiveNothing)
     closed.fvwOrdner->SelectNode(path("a"));
     closed.close();
     EXPECT_TRUE(items(closed).isEmpty());
+}
+
+TEST_F(ChooserTest, ComputerAndNetworkNodesAreNamedInTheInterfaceLanguage)
+{
+    QTemporaryDir folder;
+    QFile texts(folder.filePath(QStringLiteral("ZorvexTL.txt")));
+    ASSERT_TRUE(texts.open(QIODevice::WriteOnly));
+    texts.write("4911,\"Computer\",\"Dator\"\n4912,\"Netzwerk\",\"Nätverk\"\n");
+    texts.close();
+    z_Translate::LoadTextFromFile(texts.fileName());
+
+    frmFileFolderDialog dialog;
+    dialog.fvwOrdner->SetVolumeSource([] { return std::vector<FolderViewVolume>{{"/", "/", ""}}; });
+    dialog.show();
+    QStringList names;
+    for (FolderViewNode* node = dialog.fvwOrdner->GetFirstItem(); node; node = node->NextSibling())
+        if (node->IsSpecialFolder(FolderView::CsidlDrives) || node->IsSpecialFolder(FolderView::CsidlNetwork))
+            names.append(node->DisplayName());
+    z_Translate::Exit_Sprache();
+    EXPECT_EQ(names, QStringList({u"Dator"_qs, u"Nätverk"_qs}));
 }
 
 TEST_F(ChooserTest, SharesAreReturnedButNotTheServersDirectlyBelowTheNetwork)
