@@ -1,3 +1,4 @@
+#include "core/z_Translate.h"
 #include "platform/DesktopServices.h"
 #include "platform/FilePropertiesDialog.h"
 #include "platform/z_FilesystemDesktop.h"
@@ -162,6 +163,31 @@ TEST(FileProperties, OwnWindowShowsTheItemsFacts)
         texts.append(label->text());
     EXPECT_TRUE(texts.contains(folder.path()));
     EXPECT_TRUE(texts.contains(u"rw-r--r--"_qs) || texts.contains(u"rw-------"_qs)) << texts.join(u'|').toStdString();
+}
+
+TEST(FileProperties, LinkNamesItsTargetInTheInterfaceLanguage)
+{
+    QTemporaryDir folder;
+    const QString link = folder.filePath(u"link"_qs);
+    ASSERT_TRUE(QFile::link(u"/etc/hostname"_qs, link));
+    auto labelTexts = [&] {
+        const FilePropertiesDialog dialog(link);
+        QStringList texts;
+        for (const QLabel* label : dialog.findChildren<QLabel*>())
+            texts.append(label->text());
+        return texts;
+    };
+    EXPECT_TRUE(labelTexts().contains(u"Verknüpfung → /etc/hostname"_qs)) << labelTexts().join(u'|').toStdString();
+
+    QFile texts(folder.filePath(u"ZorvexTL.txt"_qs));
+    ASSERT_TRUE(texts.open(QIODevice::WriteOnly));
+    texts.write("4905,\"Typ:\",\"Type:\"\n4906,\"Verknüpfung → %1\",\"Link → %1\"\n");
+    texts.close();
+    z_Translate::LoadTextFromFile(texts.fileName());
+    const QStringList translated = labelTexts();
+    z_Translate::Exit_Sprache();
+    EXPECT_TRUE(translated.contains(u"Type:"_qs)) << translated.join(u'|').toStdString();
+    EXPECT_TRUE(translated.contains(u"Link → /etc/hostname"_qs)) << translated.join(u'|').toStdString();
 }
 
 TEST(FolderBrowser, EmptyStartOpensInHomeAndCancelGivesNothing)
