@@ -267,8 +267,10 @@ bool ContentComparer::QuickSignature(const std::string& path, int64_t expectedSi
     const int64_t head = std::min(range.Length, SignatureBlock);
     const int64_t tail = std::min(range.Length - head, SignatureBlock);
     int error = 0;
-    if (!Read(file, bytes, head, range.Start, error)
-        || !Read(file, bytes + head, tail, range.Start + range.Length - tail, error))
+    // A short range is read whole in one call: its head and tail blocks meet.
+    const bool oneRead = head + tail == range.Length;
+    if (!Read(file, bytes, oneRead ? range.Length : head, range.Start, error)
+        || (!oneRead && !Read(file, bytes + head, tail, range.Start + range.Length - tail, error)))
         return false;
     signature = XXH3_64bits_withSeed(bytes, static_cast<size_t>(head + tail), static_cast<XXH64_hash_t>(range.Length));
     return true;

@@ -5,6 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+constexpr int64_t SequentialAdviceFrom = 256 * 1024;
+
+}  // namespace
+
 RegularFile::RegularFile(const std::string& path)
 {
     m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -19,7 +25,9 @@ RegularFile::RegularFile(const std::string& path)
         m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     } else {
         m_size = st.st_size;
-        ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+        // A file within the kernel's first read-ahead window gains nothing from the advice but a system call.
+        if (m_size > SequentialAdviceFrom)
+            ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
         return;
     }
     ::close(m_fd);
