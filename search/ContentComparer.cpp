@@ -87,18 +87,42 @@ CompareResult ContentComparer::CompareFiles_API(const std::string& sDatei1, cons
     }
 }
 
+void ContentComparer::HoldFile(const std::string& path)
+{
+    m_holding = true;
+    m_heldPath = path;
+}
+
+void ContentComparer::ReleaseFile()
+{
+    m_held.reset();
+    m_holding = false;
+}
+
+// A failed open is not held, so the next read tries again as it would without the hold.
+const RegularFile& ContentComparer::Open(const std::string& path, std::optional<RegularFile>& own)
+{
+    const bool held = m_holding && path == m_heldPath;
+    if (held && m_held && m_held->IsOpen())
+        return *m_held;
+    std::optional<RegularFile>& slot = held ? m_held : own;
+    slot.emplace(path);
+    ++m_counters.Opens;
+    return *slot;
+}
+
 CompareResult ContentComparer::Compare(const std::string& path1, const std::string& path2, bool mp3Files,
                                        const Mp3Tags& tags2, bool jpegFiles, int64_t fileSize1, int64_t fileSize2)
 {
-    const RegularFile file1(path1);
-    ++m_counters.Opens;
+    std::optional<RegularFile> own1;
+    const RegularFile& file1 = Open(path1, own1);
     if (!file1.IsOpen()) {
         m_log.LogError(z_Translate::TL(3753, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
                                        SearchText::ToQString(path1), ErrorText(file1.Error())));
         return CompareOpenFailed1;
     }
-    const RegularFile file2(path2);
-    ++m_counters.Opens;
+    std::optional<RegularFile> own2;
+    const RegularFile& file2 = Open(path2, own2);
     if (!file2.IsOpen()) {
         m_log.LogError(z_Translate::TL(3754, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
                                        SearchText::ToQString(path2), ErrorText(file2.Error())));
@@ -247,8 +271,8 @@ Mp3Tags ContentComparer::ReadMp3Tags(const RegularFile& file, const std::string&
 
 Mp3Tags ContentComparer::CheckForMP3IDTag(const std::string& path)
 {
-    const RegularFile file(path);
-    ++m_counters.Opens;
+    std::optional<RegularFile> own;
+    const RegularFile& file = Open(path, own);
     if (!file.IsOpen()) {
         LogAccessError(path, file.Error(), QStringLiteral("Pos:8"));
         return {};
@@ -259,8 +283,8 @@ Mp3Tags ContentComparer::CheckForMP3IDTag(const std::string& path)
 bool ContentComparer::QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                                      uint64_t& signature)
 {
-    const RegularFile file(path);
-    ++m_counters.Opens;
+    std::optional<RegularFile> own;
+    const RegularFile& file = Open(path, own);
     if (!file.IsOpen() || file.Size() != expectedSize)
         return false;
     char bytes[2 * SignatureBlock];
@@ -278,8 +302,8 @@ bool ContentComparer::QuickSignature(const std::string& path, int64_t expectedSi
 
 int64_t ContentComparer::GetExifDatablockSize(const std::string& path)
 {
-    const RegularFile file(path);
-    ++m_counters.Opens;
+    std::optional<RegularFile> own;
+    const RegularFile& file = Open(path, own);
     if (!file.IsOpen()) {
         LogAccessError(path, file.Error(), QStringLiteral("GetExifDatablockSize:1"));
         return 0;

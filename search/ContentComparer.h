@@ -1,14 +1,15 @@
 #pragma once
 
 #include "search/ContentReader.h"
+#include "search/RegularFile.h"
 #include "search/SearchParameters.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 class ComparisonView;
-class RegularFile;
 class RunControl;
 class SearchLog;
 
@@ -39,12 +40,16 @@ public:
     int64_t GetExifDatablockSize(const std::string& path) override;
     bool QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                         uint64_t& signature) override;
+    void HoldFile(const std::string& path) override;
+    void ReleaseFile() override;
 
     const ComparisonCounters& Counters() const { return m_counters; }
     const CompareBufferSizes& BufferSizes() const { return m_sizes; }
     int32_t EndBlockSize() const { return m_endBlockSize; }
 
 private:
+    // The open of `path`: the held file's, or a new one in `own`.
+    const RegularFile& Open(const std::string& path, std::optional<RegularFile>& own);
     CompareResult Compare(const std::string& path1, const std::string& path2, bool mp3Files, const Mp3Tags& tags2,
                           bool jpegFiles, int64_t fileSize1, int64_t fileSize2);
     Mp3Tags ReadMp3Tags(const RegularFile& file, const std::string& path);
@@ -64,6 +69,9 @@ private:
     std::vector<char> m_buffer1;
     std::vector<char> m_buffer2;
     ComparisonCounters m_counters;
+    bool m_holding = false;
+    std::string m_heldPath;
+    std::optional<RegularFile> m_held;  // opened by the first read that needs it
 };
 
 // The read sizes made safe: a size below 1 takes its default (a growth below 0), and none exceeds

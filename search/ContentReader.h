@@ -35,4 +35,9 @@ public:
     // prove unequal content, so they only ever spare a comparison that would fail.
     virtual bool QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                                 uint64_t& signature) = 0;
+    // The file being filed: from HoldFile to ReleaseFile the reads of `path` may share one open, so a
+    // file read for its signature and then compared with several heads is opened once. A reader that
+    // opens the file for every read needs neither.
+    virtual void HoldFile(const std::string& path) { static_cast<void>(path); }
+    virtual void ReleaseFile() {}
 };

@@ -131,6 +131,18 @@ ByteRange SignatureRange(ContentMode mode, bool tagFreeRange, int64_t realSize, 
     return mode == ContentMode::Mp3 ? Mp3ComparedRange(realSize, tags) : JpegComparedRange(realSize, comparedSize);
 }
 
+// The reader's hold on the file being filed, for one filing, also when the filing throws.
+class HeldFile {
+public:
+    HeldFile(ContentReader& reader, const std::string& path) : m_reader(reader) { m_reader.HoldFile(path); }
+    ~HeldFile() { m_reader.ReleaseFile(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+private:
+    ContentReader& m_reader;
+};
+
 }  // namespace
 
 std::string GetFiles_ReplaceFileNameChars(std::string_view name, const std::vector<std::string>& ignoredChars)
@@ -199,14 +211,14 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
     current.realSize = file.Size;
     current.comparedSize = file.Size;
     const bool contentRead = p.Has(CriterionContent);
+    m_contentPath.assign(file.ContentPath());
+    const HeldFile held(m_reader, m_contentPath);
     if (p.IgnoreMp3Tags && current.extLower == "mp3") {
         current.mode = ContentMode::Mp3;
-        m_contentPath.assign(file.ContentPath());
         current.tags = m_reader.CheckForMP3IDTag(m_contentPath);
         current.comparedSize = Mp3ComparedRange(file.Size, current.tags).Length;
     } else if (p.IgnoreExif && (current.extLower == "jpg" || current.extLower == "jpeg")) {
         current.mode = ContentMode::Jpeg;
-        m_contentPath.assign(file.ContentPath());
         const int64_t offset = m_reader.GetExifDatablockSize(m_contentPath);
         // An offset the file does not reach is not the file's: the whole file is compared.
         if (offset > 0 && offset < file.Size)
@@ -224,7 +236,6 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
         FileMatch(first, file, current);
         return;
     }
-    m_contentPath.assign(file.ContentPath());
     // With one head the comparison itself is the cheapest test; signatures pay once heads pile up.
     const bool useSignatures = m_candidates[first].NextVariant != CandidateCollection::None;
     if (useSignatures && !p.IgnoreMp3Tags && !p.IgnoreExif) {

@@ -280,6 +280,37 @@ TEST(VariantChain, RealComparerFindsTheEqualFiles)
     EXPECT_TRUE(log.errors.isEmpty());
 }
 
+TEST(VariantChain, FileReadForItsSignatureIsOpenedOnceForItsComparison)
+{
+    Fixture fx;
+    const QByteArray one(3000, 'x');
+    QByteArray other = one;
+    other[0] = 'y';
+    fx.Write(QStringLiteral("a"), one);
+    fx.Write(QStringLiteral("b"), other);
+    fx.Write(QStringLiteral("c"), one);
+    ScriptedRunControl control;
+    RecordingLog log;
+    NoComparisonView view;
+    ContentComparer comparer({100, 1000, 100}, 500, control, log, view);
+    RecordingResultSink sink;
+    SearchStatistics statistics;
+    const SearchParameters p = Parameters({CriterionSize, CriterionContent});
+    FileGrouping grouping(p, comparer, sink, log, statistics);
+    const auto file = [&](const char* name) {
+        TestFile test{.folder = fx.Folder().toStdString(), .name = name, .size = 3000};
+        grouping.GetFiles_CheckFile(test.View());
+    };
+    file("a");
+    file("b");
+    const int64_t opensBefore = comparer.Counters().Opens;
+    file("c");
+    // The signatures of a, b and c, then a for the comparison; c's open serves both of its reads.
+    EXPECT_EQ(comparer.Counters().Opens - opensBefore, 4);
+    ASSERT_EQ(sink.groups.size(), 1u);
+    EXPECT_EQ(sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
+}
+
 TEST(GroupRows, TextByGroupMode)
 {
     struct Case {
