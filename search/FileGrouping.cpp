@@ -536,13 +536,19 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
 {
     auto [it, created] = m_variantIndex.try_emplace(first);
     VariantIndex& index = it->second;
-    const auto enter = [&index](uint32_t head, bool hasSignature, uint64_t signature) {
-        const VariantIndex::Head entry{head, ++index.Count};
+    const auto enter = [this, &index](uint32_t head, bool hasSignature, uint64_t signature) {
+        const auto entry = static_cast<uint32_t>(m_indexEntries.size());
+        m_indexEntries.push_back({head, ++index.Count});
         index.Last = head;
-        if (hasSignature)
-            index.BySignature[signature].push_back(entry);
-        else
+        if (!hasSignature) {
             index.Unsigned.push_back(entry);
+            return;
+        }
+        const auto [same, fresh] = index.BySignature.try_emplace(signature, SameSignature{entry, entry});
+        if (!fresh) {
+            m_indexEntries[same->second.Last].NextSame = entry;
+            same->second.Last = entry;
+        }
     };
     if (created) {
         for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {
@@ -553,33 +559,36 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
     current.signatureKnown |= 1u;
     const ByteRange range = SignatureRange(current.mode, false, current.realSize, current.comparedSize, current.tags);
     const bool signedFile = m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[0]);
-    const auto matches = [&](const VariantIndex::Head& entry) {
-        const Candidate& head = m_candidates[entry.Index];
+    const auto matches = [&](uint32_t headIndex, uint32_t ordinal) {
+        const Candidate& head = m_candidates[headIndex];
         if (m_reader.CompareFiles_API(StoredPath(head), m_contentPath, false, current.tags, false, head.ComparedSize,
                                       current.comparedSize) != CompareEqual)
             return false;
-        m_statistics.Comparisons += entry.Ordinal;
-        FileMatch(entry.Index, file, current);
+        m_statistics.Comparisons += ordinal;
+        FileMatch(headIndex, file, current);
         return true;
     };
-    static const std::vector<VariantIndex::Head> none;
-    const auto found = signedFile ? index.BySignature.find(current.signature[0]) : index.BySignature.end();
-    const std::vector<VariantIndex::Head>& same = found == index.BySignature.end() ? none : found->second;
     if (!signedFile) {
         // No signature of its own: every head is a candidate, in variant order.
-        std::vector<VariantIndex::Head> all;
-        for (uint32_t i = first, ordinal = 1; i != CandidateCollection::None; i = m_candidates[i].NextVariant)
-            all.push_back({i, ordinal++});
-        for (const VariantIndex::Head& entry : all) {
-            if (matches(entry))
+        uint32_t ordinal = 1;
+        for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant, ++ordinal) {
+            if (matches(i, ordinal))
                 return;
         }
     } else {
-        size_t a = 0, b = 0;
-        while (a < same.size() || b < index.Unsigned.size()) {
-            const bool takeSame =
-                b == index.Unsigned.size() || (a < same.size() && same[a].Ordinal < index.Unsigned[b].Ordinal);
-            if (matches(takeSame ? same[a++] : index.Unsigned[b++]))
+        const auto found = index.BySignature.find(current.signature[0]);
+        uint32_t same = found == index.BySignature.end() ? CandidateCollection::None : found->second.First;
+        size_t unsignedAt = 0;
+        while (same != CandidateCollection::None || unsignedAt < index.Unsigned.size()) {
+            const bool takeSame = unsignedAt == index.Unsigned.size()
+                || (same != CandidateCollection::None
+                    && m_indexEntries[same].Ordinal < m_indexEntries[index.Unsigned[unsignedAt]].Ordinal);
+            const IndexEntry entry = m_indexEntries[takeSame ? same : index.Unsigned[unsignedAt]];
+            if (takeSame)
+                same = entry.NextSame;
+            else
+                ++unsignedAt;
+            if (matches(entry.Head, entry.Ordinal))
                 return;
         }
     }

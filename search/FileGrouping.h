@@ -51,6 +51,7 @@ public:
     {
         m_candidates.Clear();
         m_variantIndex.clear();
+        std::vector<IndexEntry>().swap(m_indexEntries);
     }
 
 private:
@@ -60,16 +61,23 @@ private:
     bool CertainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);
     bool HeadSignature(Candidate& head);
     void FileIndexed(uint32_t first, const CandidateFile& file, Current& current);
+    // An indexed head: its place in variant order (from 1) and the next head of its key and signature.
+    struct IndexEntry {
+        uint32_t Head = 0;
+        uint32_t Ordinal = 0;
+        uint32_t NextSame = CandidateCollection::None;
+    };
+    struct SameSignature {
+        uint32_t First = 0;  // entries
+        uint32_t Last = 0;
+    };
     struct VariantIndex {
-        struct Head {
-            uint32_t Index = 0;
-            uint32_t Ordinal = 0;  // the head's place in variant order, from 1
-        };
-        std::unordered_map<uint64_t, std::vector<Head>> BySignature;
-        std::vector<Head> Unsigned;
+        std::unordered_map<uint64_t, SameSignature> BySignature;
+        std::vector<uint32_t> Unsigned;  // entries of heads without a signature
         uint32_t Last = 0;
         uint32_t Count = 0;
     };
+    std::vector<IndexEntry> m_indexEntries;
     std::unordered_map<uint32_t, VariantIndex> m_variantIndex;  // by the chain's first head
     const std::string& StoredPath(const Candidate& head);
     Candidate MakeCandidate(const CandidateFile& file, const Current& current);
