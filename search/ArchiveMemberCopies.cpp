@@ -92,46 +92,61 @@ QString ArchiveMemberCopies::File_CreateTempFileFromZipByNode(ArchiveMemberRow& 
                   row.PathA, row.Text, row.TmpPath, row.Size);
 }
 
-QString ArchiveMemberCopies::FromZip(ArchiveMemberRow& row)
+std::optional<ArchiveMemberCopies::CopyTarget>
+ArchiveMemberCopies::ExtractionTarget(ArchiveMemberRow& row, const std::function<QString(const QString&)>& failureText,
+                                      QString& answer)
 {
-    QString cached;
-    if (CachedCopy(row, cached))
-        return cached;
+    answer.clear();
+    if (CachedCopy(row, answer))
+        return std::nullopt;
     // Without the run's folder there is nowhere safe to write.
     if (OverLimit(row.Size) || m_archiveTempFolder.isEmpty())
-        return QString();
-    const std::string archive = row.Path.toStdString();
-    const std::string subfolder = ArchiveMemberPath::ArchiveSubfolder(m_archiveTempFolder, archive);
-    const MemberName member = MemberName::FromRow(row.PathA, row.Text);
-    if (!member.Safe) {
-        Fail(z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei '%2' ist ein Fehler "
-                                                  "aufgetreten: %3"),
-                             row.Text, row.Path, UnsafePathText()));
-        return QString();
+        return std::nullopt;
+    CopyTarget target;
+    target.Archive = row.Path.toStdString();
+    target.Subfolder = ArchiveMemberPath::ArchiveSubfolder(m_archiveTempFolder, target.Archive);
+    target.Member = MemberName::FromRow(row.PathA, row.Text);
+    if (!target.Member.Safe) {
+        Fail(failureText(UnsafePathText()));
+        return std::nullopt;
     }
-    const std::string copyPath = ArchiveMemberPath::CopyPath(subfolder, member);
-    if (z_Filesystem::xExistFile_W(Text(copyPath)))
-        return Settle(row, copyPath);
+    target.CopyPath = ArchiveMemberPath::CopyPath(target.Subfolder, target.Member);
+    if (z_Filesystem::xExistFile_W(Text(target.CopyPath))) {
+        answer = Settle(row, target.CopyPath);
+        return std::nullopt;
+    }
+    return target;
+}
+
+QString ArchiveMemberCopies::FromZip(ArchiveMemberRow& row)
+{
+    const auto failureText = [&](const QString& reason) {
+        return z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei '%2' ist ein Fehler "
+                                                    "aufgetreten: %3"),
+                               row.Text, row.Path, reason);
+    };
+    QString answer;
+    const std::optional<CopyTarget> target = ExtractionTarget(row, failureText, answer);
+    if (!target)
+        return answer;
 
     m_view.ShowStatus(z_Translate::TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.Text));
     QString errorText;
-    ZipArchive zip(archive);
-    const int64_t index = zip.IsOpen() ? zip.Find(member.InnerPath()) : -1;
+    ZipArchive zip(target->Archive);
+    const int64_t index = zip.IsOpen() ? zip.Find(target->Member.InnerPath()) : -1;
     bool done = false;
     if (index < 0) {
         errorText = zip.ErrorText();
     } else {
         MemberCopyFile copy;
-        done = copy.Create(subfolder, member, errorText)
+        done = copy.Create(target->Subfolder, target->Member, errorText)
                && zip.Extract(index, copy, [&](int64_t) { m_control.LetEventsThrough(); });
         if (!done && errorText.isEmpty())
             errorText = zip.ErrorText();
     }
     if (!done)
-        Fail(z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei '%2' ist ein Fehler "
-                                                  "aufgetreten: %3"),
-                             row.Text, row.Path, errorText));
-    const QString result = Settle(row, copyPath);
+        Fail(failureText(errorText));
+    const QString result = Settle(row, target->CopyPath);
     m_view.ShowStatus(QString());
     return result;
 }
@@ -144,24 +159,17 @@ QString ArchiveMemberCopies::File_CreateTempFileFromRarByNode(ArchiveMemberRow& 
 
 QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
 {
-    QString cached;
-    if (CachedCopy(row, cached))
-        return cached;
-    if (OverLimit(row.Size) || m_archiveTempFolder.isEmpty())
-        return QString();
-    const std::string archive = row.Path.toStdString();
-    const std::string subfolder = ArchiveMemberPath::ArchiveSubfolder(m_archiveTempFolder, archive);
-    const MemberName wanted = MemberName::FromRow(row.PathA, row.Text);
-    if (!wanted.Safe) {
-        Fail(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist ein "
-                                                  "Fehler aufgetreten: %3"),
-                             row.Text, row.Path, UnsafePathText()));
-        return QString();
-    }
-    const std::string innerPath = wanted.InnerPath();
-    const std::string copyPath = ArchiveMemberPath::CopyPath(subfolder, wanted);
-    if (z_Filesystem::xExistFile_W(Text(copyPath)))
-        return Settle(row, copyPath);
+    const auto failureText = [&](const QString& name, const QString& reason) {
+        return z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist ein "
+                                                    "Fehler aufgetreten: %3"),
+                               name, row.Path, reason);
+    };
+    QString answer;
+    const std::optional<CopyTarget> target =
+        ExtractionTarget(row, [&](const QString& reason) { return failureText(row.Text, reason); }, answer);
+    if (!target)
+        return answer;
+    const std::string innerPath = target->Member.InnerPath();
 
     m_view.ShowStatus(z_Translate::TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.Text)
                       + z_Translate::TL(3840, QStringLiteral("(Drücke ESC zum Abbrechen)")));
@@ -193,10 +201,8 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
         QString errorText;
         if (entry.IsEncrypted)
             errorText = unrar::RarProcessErrorText(RarArchive::MissingPassword);
-        if (!errorText.isEmpty() || !copy.Create(subfolder, wanted, errorText)) {
-            Fail(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist ein "
-                                                      "Fehler aufgetreten: %3"),
-                                 Text(entry.Name), row.Path, errorText));
+        if (!errorText.isEmpty() || !copy.Create(target->Subfolder, target->Member, errorText)) {
+            Fail(failureText(Text(entry.Name), errorText));
             break;
         }
         RarExtractSink sink(*this, copy, entry.Size);
@@ -216,13 +222,11 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
             const QString reason = result != 0 ? (sink.WriteError.isEmpty() ? unrar::RarProcessErrorText(result)
                                                                             : sink.WriteError)
                                                : errorText;
-            Fail(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist ein "
-                                                      "Fehler aufgetreten: %3"),
-                                 Text(entry.Name), row.Path, reason));
+            Fail(failureText(Text(entry.Name), reason));
         }
         break;
     }
-    const QString result = Settle(row, copyPath);
+    const QString result = Settle(row, target->CopyPath);
     m_view.ShowStatus(QString());
     return result;
 }

@@ -2,8 +2,13 @@
 
 #include "search/SearchParameters.h"
 
+#include "search/ArchiveMemberPath.h"
+
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
 
 class RunControl;
 class SearchLog;
@@ -46,8 +51,22 @@ public:
 private:
     class RarExtractSink;
 
+    // Where a member's fresh copy goes.
+    struct CopyTarget {
+        std::string Archive;
+        std::string Subfolder;
+        MemberName Member;
+        std::string CopyPath;
+    };
+
     QString FromZip(ArchiveMemberRow& row);
     QString FromRar(ArchiveMemberRow& row);
+    // The target of a fresh extraction, or nothing when there is none to make; `answer` then holds
+    // what to hand back: a copy made before, or empty (over the limit, no run folder, an unsafe name,
+    // which is reported through `failureText`).
+    std::optional<CopyTarget> ExtractionTarget(ArchiveMemberRow& row,
+                                               const std::function<QString(const QString&)>& failureText,
+                                               QString& answer);
     bool CachedCopy(ArchiveMemberRow& row, QString& path) const;
     bool OverLimit(int64_t size) const;
     // Stores the copy in "tmppath" when it exists, else clears the cell.
