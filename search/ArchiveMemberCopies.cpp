@@ -7,6 +7,7 @@
 #include "platform/z_Filesystem.h"
 #include "search/ArchiveMemberPath.h"
 #include "search/RarArchive.h"
+#include "search/RarCopySink.h"
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 #include "search/ZipArchive.h"
@@ -20,35 +21,6 @@ QString Text(const std::string& text)
 }
 
 }  // namespace
-
-// Writes the member's bytes into its copy and moves the progress bar; stops the library on Esc.
-class ArchiveMemberCopies::RarExtractSink : public RarDataSink {
-public:
-    RarExtractSink(ArchiveMemberCopies& owner, MemberCopyFile& copy, int64_t size) : m_owner(owner), m_copy(copy)
-    {
-        RarBytesTotal = static_cast<double>(size);
-    }
-    bool OnData(const char* data, size_t length) override { return RarProgressExtract(data, length); }
-
-    double RarBytesDone = 0;
-    double RarBytesTotal = 0;
-    QString WriteError;
-
-private:
-    bool RarProgressExtract(const char* data, size_t length)
-    {
-        if (!m_copy.Write(data, length, WriteError))
-            return false;
-        RarBytesDone += static_cast<double>(length);
-        const double percent = RarBytesTotal > 0 ? RarBytesDone * 100 / RarBytesTotal : 100;
-        m_owner.m_view.ShowProgressBar(static_cast<int>(percent));
-        m_owner.m_control.LetEventsThrough();
-        return RunState != RunCancel;
-    }
-
-    ArchiveMemberCopies& m_owner;
-    MemberCopyFile& m_copy;
-};
 
 ArchiveMemberCopies::ArchiveMemberCopies(const QString& archiveTempFolder, const ::ExtractSizeLimit& limit,
                                          RunControl& control, MemberCopyView& view, SearchLog& log)
@@ -205,12 +177,14 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
             Fail(failureText(Text(entry.Name), errorText));
             break;
         }
-        RarExtractSink sink(*this, copy, entry.Size);
+        RarCopySink sink(copy, entry.Size, m_control, [this](double done, double total) {
+            m_view.ShowProgressBar(static_cast<int>(total > 0 ? done * 100 / total : 100));
+        });
         m_view.ShowProgressBar(0);
         m_view.DisableControls();
         m_control.LetEventsThrough();
         const int result = rar.ExtractTo(sink);
-        const bool complete = result == 0 && sink.RarBytesDone == sink.RarBytesTotal;
+        const bool complete = result == 0 && sink.Complete();
         if (result == 0 && !complete)
             errorText = unrar::TruncatedMemberText();
         const bool finished = complete && copy.Finish(errorText);
@@ -219,8 +193,8 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
         if (RunState == RunCancel) {
             RunState = RunRunning;
         } else if (!finished) {
-            const QString reason = result != 0 ? (sink.WriteError.isEmpty() ? unrar::RarProcessErrorText(result)
-                                                                            : sink.WriteError)
+            const QString reason = result != 0 ? (sink.WriteError().isEmpty() ? unrar::RarProcessErrorText(result)
+                                                                            : sink.WriteError())
                                                : errorText;
             Fail(failureText(Text(entry.Name), reason));
         }

@@ -49,8 +49,6 @@ public:
     QString File_CreateTempFileFromRarByNode(ArchiveMemberRow& row);
 
 private:
-    class RarExtractSink;
-
     // Where a member's fresh copy goes.
     struct CopyTarget {
         std::string Archive;

@@ -7,6 +7,7 @@
 #include "platform/z_Filesystem.h"
 #include "search/ArchiveMemberPath.h"
 #include "search/RarArchive.h"
+#include "search/RarCopySink.h"
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 #include "search/SearchParameters.h"
@@ -34,34 +35,6 @@ QString ExtractionPercentText(double done, double total)
         text.chop(1);
     return text + u'%';
 }
-
-// Writes the member's bytes into its copy and shows the percentage; stops the library on cancel.
-class ArchiveMembers::RarScanSink : public RarDataSink {
-public:
-    RarScanSink(ArchiveMembers& owner, MemberCopyFile& copy, int64_t size) : m_owner(owner), m_copy(copy)
-    {
-        RarBytesTotal = static_cast<double>(size);
-    }
-    bool OnData(const char* data, size_t length) override { return RarProgressScan(data, length); }
-
-    double RarBytesDone = 0;
-    double RarBytesTotal = 0;
-    QString WriteError;
-
-private:
-    bool RarProgressScan(const char* data, size_t length)
-    {
-        if (!m_copy.Write(data, length, WriteError))
-            return false;
-        RarBytesDone += static_cast<double>(length);
-        m_owner.m_view.ShowExtractionProgress(ExtractionPercentText(RarBytesDone, RarBytesTotal));
-        m_owner.m_control.LetEventsThrough();
-        return RunState != RunCancel;
-    }
-
-    ArchiveMembers& m_owner;
-    MemberCopyFile& m_copy;
-};
 
 ArchiveMembers::ArchiveMembers(const SearchParameters& parameters, FolderWalk& walk, SearchStatistics& statistics,
                                RunControl& control, ArchiveExtractionView& view, SearchLog& log)
@@ -277,10 +250,12 @@ std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view a
         logFailure(errorText);
         return std::string();
     }
-    RarScanSink sink(*this, copy, size);
+    RarCopySink sink(copy, size, m_control, [this](double done, double total) {
+        m_view.ShowExtractionProgress(ExtractionPercentText(done, total));
+    });
     const int result = rar.ExtractTo(sink);
-    if (result != 0 || sink.RarBytesDone != sink.RarBytesTotal) {
-        logFailure(!sink.WriteError.isEmpty() ? sink.WriteError
+    if (result != 0 || !sink.Complete()) {
+        logFailure(!sink.WriteError().isEmpty() ? sink.WriteError()
                    : result != 0              ? unrar::RarProcessErrorText(result)
                                               : unrar::TruncatedMemberText());
         return std::string();

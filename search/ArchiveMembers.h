@@ -52,8 +52,6 @@ public:
     const std::string& ArchiveSubfolder() const { return m_archiveSubfolder; }
 
 private:
-    class RarScanSink;
-
     void ScanZip(std::string_view archivePath);
     void ScanRar(std::string_view archivePath);
     // The copy's path, or empty with the reason in errorText.
