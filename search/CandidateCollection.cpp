@@ -3,22 +3,36 @@
 #include "core/ZxError.h"
 
 #include <algorithm>
+#include <cstring>
 #include <xxhash.h>
 
 TextPool::Ref TextPool::Add(std::string_view text)
 {
-    constexpr uint64_t MaxOffset = (uint64_t{1} << 40) - 1;
     constexpr uint64_t MaxLength = (uint64_t{1} << 24) - 1;
-    if (m_text.size() > MaxOffset || text.size() > MaxLength)
+    constexpr uint64_t MaxChunks = uint64_t{1} << (40 - ChunkBits);
+    if (text.empty())
+        return {};
+    if (text.size() > MaxLength || (text.size() > ChunkSize - m_used && m_chunks.size() == MaxChunks))
         throw ZxError(6, QStringLiteral("TextPool"), QStringLiteral("Overflow"));
-    const Ref ref{m_text.size(), text.size()};
-    m_text.append(text);
+    if (text.size() > ChunkSize - m_used) {
+        // A text longer than a chunk gets a chunk of its own size, full at once.
+        m_chunks.push_back(std::make_unique_for_overwrite<char[]>(std::max<size_t>(text.size(), ChunkSize)));
+        m_used = text.size() > ChunkSize ? ChunkSize : 0;
+        if (m_used == ChunkSize) {
+            std::memcpy(m_chunks.back().get(), text.data(), text.size());
+            return {(m_chunks.size() - 1) << ChunkBits, text.size()};
+        }
+    }
+    const Ref ref{((m_chunks.size() - 1) << ChunkBits) | m_used, text.size()};
+    std::memcpy(m_chunks.back().get() + m_used, text.data(), text.size());
+    m_used += text.size();
     return ref;
 }
 
 void TextPool::Clear()
 {
-    std::string().swap(m_text);
+    std::vector<std::unique_ptr<char[]>>().swap(m_chunks);
+    m_used = ChunkSize;
 }
 
 size_t FolderTable::Hash::operator()(std::string_view text) const
@@ -46,18 +60,18 @@ void FolderTable::Clear()
     m_last = UINT32_MAX;
 }
 
-uint64_t CandidateCollection::HashOf(std::string_view key)
+uint32_t CandidateCollection::HashOf(std::string_view key)
 {
-    return XXH3_64bits(key.data(), key.size());
+    return static_cast<uint32_t>(XXH3_64bits(key.data(), key.size()) >> 32);
 }
 
 // Maps the hash onto the table by multiplication, so the table needs no power-of-two size.
-size_t CandidateCollection::HomeOf(uint64_t hash) const
+size_t CandidateCollection::HomeOf(uint32_t hash) const
 {
-    return static_cast<size_t>((static_cast<unsigned __int128>(hash) * m_slots.size()) >> 64);
+    return static_cast<size_t>((static_cast<uint64_t>(hash) * m_slots.size()) >> 32);
 }
 
-size_t CandidateCollection::SlotOf(std::string_view key, uint64_t hash) const
+size_t CandidateCollection::SlotOf(std::string_view key, uint32_t hash) const
 {
     for (size_t at = HomeOf(hash);; at = at + 1 == m_slots.size() ? 0 : at + 1) {
         const Slot& slot = m_slots[at];
@@ -100,7 +114,7 @@ uint32_t CandidateCollection::Find(std::string_view key)
 
 void CandidateCollection::AddKey(std::string_view key, const Candidate& head)
 {
-    const uint64_t hash = HashOf(key);
+    const uint32_t hash = HashOf(key);
     // The usual caller has just missed this key with Find: its probe already found the free slot.
     const bool probed = m_lastSlot < m_slots.size() && m_lastHash == hash && m_slots[m_lastSlot].First == None;
     size_t at = m_lastSlot;
@@ -120,6 +134,12 @@ void CandidateCollection::AddKey(std::string_view key, const Candidate& head)
     ++m_keyCount;
 }
 
+uint32_t CandidateCollection::AddDetail(const CandidateDetail& detail)
+{
+    m_details.push_back(detail);
+    return static_cast<uint32_t>(m_details.size() - 1);
+}
+
 void CandidateCollection::AddVariant(uint32_t last, const Candidate& head)
 {
     const auto index = static_cast<uint32_t>(m_heads.size());
@@ -133,6 +153,7 @@ void CandidateCollection::Clear()
     m_keyCount = 0;
     m_lastSlot = SIZE_MAX;
     std::vector<Candidate>().swap(m_heads);
+    std::vector<CandidateDetail>().swap(m_details);
     m_texts.Clear();
     m_folders.Clear();
 }

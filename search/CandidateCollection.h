@@ -4,26 +4,36 @@
 #include "search/SearchTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-// Texts of many candidates in one buffer, so storing a candidate costs no allocation of its own.
+// Texts of many candidates in large chunks, so storing a candidate costs no allocation of its own and
+// a growing pool never copies what it holds. A text never spans two chunks.
 class TextPool {
 public:
-    // 40 bits of offset and 24 of length: a terabyte of text, names and paths far below 16 MiB.
+    // 40 bits of offset (chunk number and place in the chunk) and 24 of length.
     struct Ref {
         uint64_t Offset : 40 = 0;
         uint64_t Length : 24 = 0;
     };
-    // Throws ZxError 6 (overflow) past those limits.
+    // Throws ZxError 6 (overflow) for a text of 16 MiB or more, or past a million chunks.
     Ref Add(std::string_view text);
-    std::string_view View(Ref ref) const { return std::string_view(m_text).substr(ref.Offset, ref.Length); }
+    std::string_view View(Ref ref) const
+    {
+        if (ref.Length == 0)
+            return {};
+        return {m_chunks[ref.Offset >> ChunkBits].get() + (ref.Offset & (ChunkSize - 1)), ref.Length};
+    }
     void Clear();
 
 private:
-    std::string m_text;
+    static constexpr int ChunkBits = 20;
+    static constexpr uint64_t ChunkSize = uint64_t{1} << ChunkBits;
+    std::vector<std::unique_ptr<char[]>> m_chunks;
+    uint64_t m_used = ChunkSize;  // bytes used of the last chunk; full while there is none
 };
 
 // Folders interned as numbers; the walk hands in one folder's files one after the other, so the last
@@ -47,32 +57,41 @@ private:
 // How a file's content is read when it meets another one of its kind.
 enum class ContentMode : uint8_t { Whole = 0, Mp3 = 1, Jpeg = 2 };
 
-// The first file stored under a key and variant: the head that later files of that key are
-// compared with, and the source of its file row when a group forms.
-struct Candidate {
-    TextPool::Ref Name;          // with extension
-    TextPool::Ref InnerFolder;   // member: its folder inside the archive
-    TextPool::Ref TempPath;      // member: its extracted copy
+// What only archive members and MP3 or JPEG heads need, kept apart so that the common head stays small.
+struct CandidateDetail {
+    TextPool::Ref InnerFolder;      // member: its folder inside the archive
+    TextPool::Ref TempPath;         // member: its extracted copy
     int64_t ComparedSize = 0;
+    Mp3Tags Tags;
+    uint64_t TagFreeSignature = 0;  // memoised quick signature of the tag-free range
+};
+
+// The first file stored under a key and variant: the head that later files of that key are
+// compared with, and the source of its file row when a group forms. A plain file compared whole has
+// no detail: its compared size is its real size.
+struct Candidate {
+    static constexpr uint32_t NoDetail = UINT32_MAX;
+
+    TextPool::Ref Name;          // with extension
     int64_t RealSize = 0;
     LocalDateTime Modified = 0;
     LocalDateTime Created = 0;
     uint64_t Inode = 0;
-    // Memoised quick signatures, by whether the pair compares whole files (0) or tag-free ranges (1).
-    uint64_t Signature[2] = {0, 0};
+    uint64_t Signature = 0;      // memoised quick signature of the whole file
     uint32_t Folder = 0;         // folder, or the archive's path for a member
     int32_t SourceFolder = 0;
     int32_t Attributes = 0;
     int32_t LinkCount = -1;      // st_nlink, -1 when not known
     uint32_t Uid = 0;
-    Mp3Tags Tags;
-    ArchiveKind Kind = ArchiveKind::PlainFile;
     int32_t Group = -1;          // index in the grouping's group table, -1 while the key has no group
     uint32_t NextVariant = UINT32_MAX;
+    uint32_t Detail = NoDetail;  // index of its CandidateDetail
+    ArchiveKind Kind = ArchiveKind::PlainFile;
     ContentMode Mode = ContentMode::Whole;  // what the file counts as: an MP3 file, a JPEG file, neither
     bool StatKnown = false;      // link count, inode and owner came from the walk
-    uint8_t SignatureKnown = 0;  // bit per slot: computed
-    uint8_t SignatureValid = 0;  // bit per slot: computed and usable
+    // Bit per signature (1 whole file, 2 tag-free range): computed, and computed and usable.
+    uint8_t SignatureKnown = 0;
+    uint8_t SignatureValid = 0;
 };
 
 // The run's candidates: for every group key the chain of its content variants, in variant order,
@@ -92,6 +111,15 @@ public:
     // Appends a head after the last head of a chain, as the chain's next variant.
     void AddVariant(uint32_t last, const Candidate& head);
 
+    // Keeps the detail of a head about to be added; the index goes into its Candidate::Detail.
+    uint32_t AddDetail(const CandidateDetail& detail);
+    CandidateDetail& DetailOf(const Candidate& head) { return m_details[head.Detail]; }
+    const CandidateDetail& DetailOf(const Candidate& head) const { return m_details[head.Detail]; }
+    int64_t ComparedSize(const Candidate& head) const
+    {
+        return head.Detail == Candidate::NoDetail ? head.RealSize : m_details[head.Detail].ComparedSize;
+    }
+
     Candidate& operator[](uint32_t index) { return m_heads[index]; }
     const Candidate& operator[](uint32_t index) const { return m_heads[index]; }
     size_t Count() const { return m_heads.size(); }
@@ -105,21 +133,23 @@ public:
     void Clear();
 
 private:
+    // 16 bytes: 32 bits of hash place the key and spare most key comparisons of a probe.
     struct Slot {
-        uint64_t Hash = 0;
-        TextPool::Ref Key;
+        uint32_t Hash = 0;
         uint32_t First = None;  // None: the slot is free
+        TextPool::Ref Key;
     };
-    static uint64_t HashOf(std::string_view key);
-    size_t HomeOf(uint64_t hash) const;
-    size_t SlotOf(std::string_view key, uint64_t hash) const;  // the key's slot, or the free slot it would take
+    static uint32_t HashOf(std::string_view key);
+    size_t HomeOf(uint32_t hash) const;
+    size_t SlotOf(std::string_view key, uint32_t hash) const;  // the key's slot, or the free slot it would take
     void Grow(size_t slotCount);
 
     std::vector<Slot> m_slots;  // at most 7/10 full
     size_t m_keyCount = 0;
-    uint64_t m_lastHash = 0;    // the last probe of Find
+    uint32_t m_lastHash = 0;    // the last probe of Find
     size_t m_lastSlot = SIZE_MAX;
     std::vector<Candidate> m_heads;
+    std::vector<CandidateDetail> m_details;
     TextPool m_texts;
     FolderTable m_folders;
 };

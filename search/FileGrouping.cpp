@@ -252,7 +252,8 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
         if (useSignatures && CertainlyDiffers(head, current, mp3Files || jpegFiles))
             continue;
         const CompareResult result = m_reader.CompareFiles_API(StoredPath(head), m_contentPath, mp3Files, current.tags,
-                                                               jpegFiles, head.ComparedSize, current.comparedSize);
+                                                               jpegFiles, m_candidates.ComparedSize(head),
+                                                               current.comparedSize);
         if (result == CompareEqual) {
             FileMatch(index, file, current);
             return;
@@ -323,14 +324,15 @@ bool FileGrouping::BuildKey(const CandidateFile& file, Current& current)
     return true;
 }
 
+// A tag-free range belongs to an MP3 or JPEG head, which always has a detail.
 bool FileGrouping::CertainlyDiffers(Candidate& head, Current& current, bool tagFreeRange)
 {
     const int slot = tagFreeRange ? 1 : 0;
     const auto bit = static_cast<uint8_t>(1u << slot);
+    uint64_t& headSignature = tagFreeRange ? m_candidates.DetailOf(head).TagFreeSignature : head.Signature;
     if (!(head.SignatureKnown & bit)) {
         head.SignatureKnown |= bit;
-        const ByteRange range = SignatureRange(head.Mode, tagFreeRange, head.RealSize, head.ComparedSize, head.Tags);
-        if (m_reader.QuickSignature(StoredPath(head), head.RealSize, range, head.Signature[slot]))
+        if (m_reader.QuickSignature(StoredPath(head), head.RealSize, HeadRange(head, tagFreeRange), headSignature))
             head.SignatureValid |= bit;
     }
     if (!(head.SignatureValid & bit))
@@ -342,13 +344,13 @@ bool FileGrouping::CertainlyDiffers(Candidate& head, Current& current, bool tagF
         if (m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[slot]))
             current.signatureValid |= bit;
     }
-    return (current.signatureValid & bit) && head.Signature[slot] != current.signature[slot];
+    return (current.signatureValid & bit) && headSignature != current.signature[slot];
 }
 
 const std::string& FileGrouping::StoredPath(const Candidate& head)
 {
     if (head.Kind != ArchiveKind::PlainFile) {
-        m_storedPath.assign(m_candidates.Texts().View(head.TempPath));
+        m_storedPath.assign(m_candidates.Texts().View(m_candidates.DetailOf(head).TempPath));
     } else {
         m_storedPath.assign(m_candidates.Folders().View(head.Folder));
         m_storedPath.push_back('/');
@@ -357,17 +359,30 @@ const std::string& FileGrouping::StoredPath(const Candidate& head)
     return m_storedPath;
 }
 
+ByteRange FileGrouping::HeadRange(const Candidate& head, bool tagFreeRange) const
+{
+    if (head.Detail == Candidate::NoDetail)
+        return {0, head.RealSize};
+    const CandidateDetail& detail = m_candidates.DetailOf(head);
+    return SignatureRange(head.Mode, tagFreeRange, head.RealSize, detail.ComparedSize, detail.Tags);
+}
+
 Candidate FileGrouping::MakeCandidate(const CandidateFile& file, const Current& current)
 {
     TextPool& texts = m_candidates.Texts();
     Candidate head;
     head.Name = texts.Add(file.Name);
     head.Folder = m_candidates.Folders().Intern(file.Folder);
-    if (file.Kind != ArchiveKind::PlainFile) {
-        head.InnerFolder = texts.Add(file.Path);
-        head.TempPath = texts.Add(file.TempPath);
+    if (file.Kind != ArchiveKind::PlainFile || current.mode != ContentMode::Whole) {
+        CandidateDetail detail;
+        if (file.Kind != ArchiveKind::PlainFile) {
+            detail.InnerFolder = texts.Add(file.Path);
+            detail.TempPath = texts.Add(file.TempPath);
+        }
+        detail.ComparedSize = current.comparedSize;
+        detail.Tags = current.tags;
+        head.Detail = m_candidates.AddDetail(detail);
     }
-    head.ComparedSize = current.comparedSize;
     head.RealSize = file.Size;
     head.Modified = file.Modified;
     head.Created = file.Created;
@@ -376,7 +391,6 @@ Candidate FileGrouping::MakeCandidate(const CandidateFile& file, const Current& 
     head.LinkCount = current.linkCount;
     head.Uid = current.uid;
     head.Inode = current.inode;
-    head.Tags = current.tags;
     head.Kind = file.Kind;
     head.Mode = current.mode;
     head.StatKnown = current.statKnown;
@@ -505,7 +519,8 @@ FileRowData FileGrouping::HeadRow(const Candidate& head) const
     RowFacts facts;
     facts.folder = m_candidates.Folders().View(head.Folder);
     facts.name = texts.View(head.Name);
-    facts.innerFolder = texts.View(head.InnerFolder);
+    if (head.Kind != ArchiveKind::PlainFile)
+        facts.innerFolder = texts.View(m_candidates.DetailOf(head).InnerFolder);
     facts.kind = head.Kind;
     facts.realSize = head.RealSize;
     facts.modified = head.Modified;
@@ -525,8 +540,7 @@ bool FileGrouping::HeadSignature(Candidate& head)
 {
     if (!(head.SignatureKnown & 1u)) {
         head.SignatureKnown |= 1u;
-        const ByteRange range = SignatureRange(head.Mode, false, head.RealSize, head.ComparedSize, head.Tags);
-        if (m_reader.QuickSignature(StoredPath(head), head.RealSize, range, head.Signature[0]))
+        if (m_reader.QuickSignature(StoredPath(head), head.RealSize, HeadRange(head, false), head.Signature))
             head.SignatureValid |= 1u;
     }
     return head.SignatureValid & 1u;
@@ -553,7 +567,7 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
     if (created) {
         for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {
             const bool hasSignature = HeadSignature(m_candidates[i]);
-            enter(i, hasSignature, m_candidates[i].Signature[0]);
+            enter(i, hasSignature, m_candidates[i].Signature);
         }
     }
     current.signatureKnown |= 1u;
@@ -561,8 +575,8 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
     const bool signedFile = m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[0]);
     const auto matches = [&](uint32_t headIndex, uint32_t ordinal) {
         const Candidate& head = m_candidates[headIndex];
-        if (m_reader.CompareFiles_API(StoredPath(head), m_contentPath, false, current.tags, false, head.ComparedSize,
-                                      current.comparedSize) != CompareEqual)
+        if (m_reader.CompareFiles_API(StoredPath(head), m_contentPath, false, current.tags, false,
+                                      m_candidates.ComparedSize(head), current.comparedSize) != CompareEqual)
             return false;
         m_statistics.Comparisons += ordinal;
         FileMatch(headIndex, file, current);
@@ -596,7 +610,7 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
     Candidate head = MakeCandidate(file, current);
     head.SignatureKnown = 1u;
     head.SignatureValid = signedFile ? 1u : 0u;
-    head.Signature[0] = current.signature[0];
+    head.Signature = current.signature[0];
     m_candidates.AddVariant(index.Last, head);
-    enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, head.Signature[0]);
+    enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, head.Signature);
 }

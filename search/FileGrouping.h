@@ -80,6 +80,8 @@ private:
     std::vector<IndexEntry> m_indexEntries;
     std::unordered_map<uint32_t, VariantIndex> m_variantIndex;  // by the chain's first head
     const std::string& StoredPath(const Candidate& head);
+    // The part of a head its quick signature covers.
+    ByteRange HeadRange(const Candidate& head, bool tagFreeRange) const;
     Candidate MakeCandidate(const CandidateFile& file, const Current& current);
     void FileMatch(uint32_t headIndex, const CandidateFile& file, const Current& current);
     GroupRowData GroupRow(const CandidateFile& file, const Current& current) const;

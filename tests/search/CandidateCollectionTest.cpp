@@ -1,7 +1,11 @@
 #include "search/CandidateCollection.h"
 
+#include "core/ZxError.h"
+
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,25 @@ TEST(CandidateCollection, KeysAreBytesIncludingNul)
     collection.Clear();
     EXPECT_EQ(collection.Find(a), CandidateCollection::None);
     EXPECT_EQ(collection.Count(), 0u);
+}
+
+// Texts of every length stay readable while the pool grows: short ones fill chunks up to their end,
+// one longer than a chunk gets its own, and the empty text needs none.
+TEST(TextPool, EveryTextStaysIntactAcrossChunks)
+{
+    TextPool pool;
+    std::vector<std::pair<TextPool::Ref, std::string>> stored;
+    const auto add = [&](std::string text) { stored.emplace_back(pool.Add(text), std::move(text)); };
+    add("");
+    for (int i = 0; i < 40000; ++i)
+        add(std::string(static_cast<size_t>(1 + i % 97), static_cast<char>('a' + i % 26)) + std::to_string(i));
+    add(std::string(3 * 1024 * 1024 + 5, 'L'));
+    add("after the long one");
+    for (const auto& [ref, text] : stored)
+        ASSERT_EQ(pool.View(ref), text);
+    EXPECT_THROW(pool.Add(std::string(16 * 1024 * 1024, 'x')), ZxError);
+    pool.Clear();
+    EXPECT_EQ(pool.View(pool.Add("again")), "again");
 }
 
 TEST(FolderTable, InternsEachFolderOnce)
