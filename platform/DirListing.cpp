@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int DirOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+// What one getdents64 fills; the size the C library's directory streams use.
+constexpr size_t ReadBatchBytes = 32 * 1024;
 
 bool IsDotOrDotDot(const char* name)
 {
@@ -37,29 +39,63 @@ bool DecodeName(const char* name, QString& text)
     return back.size() == static_cast<qsizetype>(length) && std::memcmp(back.constData(), name, length) == 0;
 }
 
+int OpenSubfolder(const DirListing& parent, const char* name)
+{
+    if (!parent.IsOpen()) {
+        errno = EBADF;
+        return -1;
+    }
+    return openat(parent.Fd(), name, DirOpenFlags | O_NOFOLLOW);
+}
+
 }  // namespace
 
-DirListing::DirListing(const QString& folder, bool followLink)
+DirReader::DirReader(int fd) : m_fd(fd)
 {
-    const int fd = open(QFile::encodeName(folder).constData(), DirOpenFlags | (followLink ? 0 : O_NOFOLLOW));
-    Adopt(fd);
+    if (fd >= 0)
+        m_buffer = std::make_unique_for_overwrite<char[]>(ReadBatchBytes);
+}
+
+DirReader::~DirReader()
+{
+    if (m_fd >= 0)
+        close(m_fd);
+}
+
+const dirent64* DirReader::Next()
+{
+    if (m_fd < 0)
+        return nullptr;
+    for (;;) {
+        while (m_offset < m_filled) {
+            const auto* entry = reinterpret_cast<const dirent64*>(m_buffer.get() + m_offset);
+            m_offset += entry->d_reclen;
+            if (!IsDotOrDotDot(entry->d_name))
+                return entry;
+        }
+        ssize_t filled;
+        do
+            filled = getdents64(m_fd, m_buffer.get(), ReadBatchBytes);
+        while (filled < 0 && errno == EINTR);
+        // An error (a folder removed meanwhile reads as ENOENT on some file systems) ends the listing.
+        if (filled <= 0)
+            return nullptr;
+        m_filled = static_cast<size_t>(filled);
+        m_offset = 0;
+    }
+}
+
+DirListing::DirListing(const QString& folder, bool followLink)
+    : DirListing(open(QFile::encodeName(folder).constData(), DirOpenFlags | (followLink ? 0 : O_NOFOLLOW)))
+{
 }
 
 DirListing::DirListing(const DirListing& parent, const char* name)
+    : DirListing(OpenSubfolder(parent, name))
 {
-    const int fd = parent.IsOpen() ? openat(parent.Fd(), name, DirOpenFlags | O_NOFOLLOW) : -1;
-    if (!parent.IsOpen())
-        errno = EBADF;
-    Adopt(fd);
 }
 
-DirListing::~DirListing()
-{
-    if (m_dir)
-        closedir(m_dir);
-}
-
-void DirListing::Adopt(int fd)
+DirListing::DirListing(int fd) : m_entries(fd)
 {
     if (fd < 0) {
         m_openError = z_API_Helper_Functions::KeepErrno();
@@ -68,27 +104,12 @@ void DirListing::Adopt(int fd)
     struct stat st;
     if (fstat(fd, &st) == 0)
         m_dev = st.st_dev;
-    m_dir = fdopendir(fd);
-    if (!m_dir) {
-        m_openError = z_API_Helper_Functions::KeepErrno();
-        close(fd);
-    }
-}
-
-int DirListing::Fd() const
-{
-    return m_dir ? dirfd(m_dir) : -1;
 }
 
 const char* DirListing::NextName()
 {
-    if (!m_dir)
-        return nullptr;
-    while (const dirent* entry = readdir(m_dir)) {
-        if (!IsDotOrDotDot(entry->d_name))
-            return entry->d_name;
-    }
-    return nullptr;
+    const dirent64* entry = m_entries.Next();
+    return entry ? entry->d_name : nullptr;
 }
 
 bool DirListing::Next(FindData& entry)

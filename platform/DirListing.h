@@ -6,7 +6,32 @@
 #include <QString>
 #include <cstdint>
 #include <dirent.h>
+#include <memory>
 #include <vector>
+
+// The raw entries of an open folder, read from its descriptor in large batches of getdents64: no
+// directory stream in between, so listing a folder costs its reads and nothing more.
+class DirReader {
+public:
+    // Takes ownership of an open folder descriptor, or -1 for none; it closes with the reader.
+    explicit DirReader(int fd);
+    ~DirReader();
+    DirReader(const DirReader&) = delete;
+    DirReader& operator=(const DirReader&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // -1 when not open.
+    int Fd() const { return m_fd; }
+    // The next entry ("." and ".." left out, special files included; d_type may be DT_UNKNOWN);
+    // nullptr at the end or when the folder cannot be read on. Valid until the next call.
+    const dirent64* Next();
+
+private:
+    int m_fd;
+    std::unique_ptr<char[]> m_buffer;
+    size_t m_filled = 0;
+    size_t m_offset = 0;
+};
 
 // The entries of one folder, read relative to its directory descriptor so that depth and path length
 // are no limit: open a subfolder from its parent's listing, never by a joined path.
@@ -23,15 +48,14 @@ public:
     explicit DirListing(const QString& folder, bool followLink = true);
     // Opens the subfolder `name` of an open listing, never following a link.
     DirListing(const DirListing& parent, const char* name);
-    ~DirListing();
     DirListing(const DirListing&) = delete;
     DirListing& operator=(const DirListing&) = delete;
 
-    bool IsOpen() const { return m_dir != nullptr; }
+    bool IsOpen() const { return m_entries.IsOpen(); }
     // The errno of a failed open, 0 when open.
     int32_t OpenError() const { return m_openError; }
     // The descriptor for *at calls on the entries; -1 when not open.
-    int Fd() const;
+    int Fd() const { return m_entries.Fd(); }
     // The device of the folder itself.
     uint64_t Dev() const { return m_dev; }
 
@@ -44,9 +68,10 @@ public:
     const std::vector<Problem>& Problems() const { return m_problems; }
 
 private:
-    void Adopt(int fd);
+    // Takes the descriptor of an open, or -1 with errno set by the failed open.
+    explicit DirListing(int fd);
 
-    DIR* m_dir = nullptr;
+    DirReader m_entries;
     int32_t m_openError = 0;
     uint64_t m_dev = 0;
     std::vector<Problem> m_problems;

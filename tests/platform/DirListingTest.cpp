@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
+#include <set>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace fs_test;
 
@@ -33,6 +36,22 @@ protected:
         while (listing.Next(entry))
             entries[entry.Name] = entry;
         return entries;
+    }
+
+    // Names so long that a few thousand of them take many reads of their folder.
+    std::set<std::string> MakeManyFiles(const QString& folder)
+    {
+        MakeDir(folder);
+        const QByteArray native = Native(folder);
+        std::set<std::string> names;
+        for (int i = 0; i < 4000; ++i) {
+            const std::string name = std::to_string(i) + std::string(200, 'n');
+            const int fd = open((native + '/' + name.c_str()).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+            EXPECT_GE(fd, 0) << name;
+            close(fd);
+            names.insert(name);
+        }
+        return names;
     }
 
     QTemporaryDir m_dir;
@@ -81,6 +100,48 @@ TEST_F(Listing, RawNamesIncludeSpecialFiles)
     while (listing.NextName())
         ++count;
     EXPECT_EQ(count, 5);
+}
+
+TEST_F(Listing, AFolderOfManyReadsListsEveryNameOnce)
+{
+    const std::set<std::string> names = MakeManyFiles(Path("many"));
+    DirListing raw(Path("many"));
+    std::multiset<std::string> listed;
+    while (const char* name = raw.NextName())
+        listed.insert(name);
+    EXPECT_EQ(listed.size(), names.size());
+    EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()), names);
+
+    DirListing records(Path("many"));
+    EXPECT_EQ(ListAll(records).size(), names.size());
+    EXPECT_TRUE(records.Problems().empty());
+}
+
+TEST_F(Listing, AFolderThatGoesAwayWhileListedEndsTheListing)
+{
+    const std::set<std::string> names = MakeManyFiles(Path("many"));
+    {
+        // The folder's descriptor now stands for a file: what was read stays listed, then it ends.
+        DirListing listing(Path("many"));
+        ASSERT_NE(listing.NextName(), nullptr);
+        const int file = open(Native(Path("file.txt")).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(dup2(file, listing.Fd()), listing.Fd());
+        close(file);
+        size_t listed = 1;
+        while (listing.NextName())
+            ++listed;
+        EXPECT_LT(listed, names.size());
+    }
+    // Removed with all its entries: the entries already read have vanished, which is no problem.
+    DirListing listing(Path("many"));
+    ASSERT_NE(listing.NextName(), nullptr);
+    for (const std::string& name : names)
+        ASSERT_EQ(unlinkat(listing.Fd(), name.c_str(), 0), 0) << name;
+    ASSERT_EQ(rmdir(Native(Path("many")).constData()), 0);
+    FindData entry;
+    EXPECT_FALSE(listing.Next(entry));
+    EXPECT_TRUE(listing.Problems().empty());
 }
 
 TEST_F(Listing, UndecodableNamesAreKeptAsProblems)
