@@ -29,6 +29,19 @@ int32_t Clamped(int32_t value, int32_t lowest, int32_t fallback)
     return value < lowest ? fallback : std::min(value, MaxBufferSize);
 }
 
+// The quick signature of a range held whole in memory: its first and last blocks and its length, the
+// same bytes ContentComparer::QuickSignature reads from a file.
+uint64_t SignatureOfWholeRange(const char* range, int64_t length)
+{
+    const auto seed = static_cast<XXH64_hash_t>(length);
+    if (length <= 2 * SignatureBlock)
+        return XXH3_64bits_withSeed(range, static_cast<size_t>(length), seed);
+    char pieces[2 * SignatureBlock];
+    std::memcpy(pieces, range, SignatureBlock);
+    std::memcpy(pieces + SignatureBlock, range + length - SignatureBlock, SignatureBlock);
+    return XXH3_64bits_withSeed(pieces, sizeof pieces, seed);
+}
+
 QString ErrorText(int error)
 {
     int32_t code = error;
@@ -91,12 +104,23 @@ void ContentComparer::HoldFile(const std::string& path)
 {
     m_holding = true;
     m_heldPath = path;
+    m_heldBytesLength = 0;
 }
 
 void ContentComparer::ReleaseFile()
 {
     m_held.reset();
     m_holding = false;
+    m_heldBytesLength = 0;
+}
+
+bool ContentComparer::SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2)
+{
+    if (m_lastPairLength == 0)
+        return false;
+    signature1 = SignatureOfWholeRange(m_buffer1.data(), m_lastPairLength);
+    signature2 = SignatureOfWholeRange(m_buffer2.data(), m_lastPairLength);
+    return true;
 }
 
 // A failed open is not held, so the next read tries again as it would without the hold.
@@ -114,6 +138,7 @@ const RegularFile& ContentComparer::Open(const std::string& path, std::optional<
 CompareResult ContentComparer::Compare(const std::string& path1, const std::string& path2, bool mp3Files,
                                        const Mp3Tags& tags2, bool jpegFiles, int64_t fileSize1, int64_t fileSize2)
 {
+    m_lastPairLength = 0;
     std::optional<RegularFile> own1;
     const RegularFile& file1 = Open(path1, own1);
     if (!file1.IsOpen()) {
@@ -157,6 +182,10 @@ CompareResult ContentComparer::Compare(const std::string& path1, const std::stri
 
 bool ContentComparer::Read(const RegularFile& file, char* buffer, int64_t length, int64_t offset, int& error)
 {
+    if (m_heldBytesLength > 0 && m_held && &file == &*m_held && offset + length <= m_heldBytesLength) {
+        std::memcpy(buffer, m_heldBytes.data() + offset, static_cast<size_t>(length));
+        return true;
+    }
     const bool ok = file.ReadExactly(buffer, length, offset, error);
     if (ok)
         m_counters.BytesRead += length;
@@ -205,6 +234,8 @@ CompareResult ContentComparer::CompareBlocks(const RegularFile& file1, const Reg
             LogReadError(3758, path2, error);
             return CompareReadFailed2;
         }
+        if (done == 0 && start1 == 0 && start2 == 0 && block == file1.Size() && block == file2.Size())
+            m_lastPairLength = block;
         done += block;
         if (std::memcmp(m_buffer1.data(), m_buffer2.data(), static_cast<size_t>(block)) != 0)
             return CompareDifferent;
@@ -287,16 +318,26 @@ bool ContentComparer::QuickSignature(const std::string& path, int64_t expectedSi
     const RegularFile& file = Open(path, own);
     if (!file.IsOpen() || file.Size() != expectedSize)
         return false;
-    char bytes[2 * SignatureBlock];
-    const int64_t head = std::min(range.Length, SignatureBlock);
-    const int64_t tail = std::min(range.Length - head, SignatureBlock);
     int error = 0;
-    // A short range is read whole in one call: its head and tail blocks meet.
-    const bool oneRead = head + tail == range.Length;
-    if (!Read(file, bytes, oneRead ? range.Length : head, range.Start, error)
-        || (!oneRead && !Read(file, bytes + head, tail, range.Start + range.Length - tail, error)))
+    // A short range is read whole in one call; the held file keeps those bytes for its comparisons.
+    if (range.Length <= 2 * SignatureBlock) {
+        const bool keep = m_held && &file == &*m_held && range.Start == 0;
+        char bytes[2 * SignatureBlock];
+        if (keep)
+            m_heldBytes.resize(2 * SignatureBlock);
+        char* target = keep ? m_heldBytes.data() : bytes;
+        if (!Read(file, target, range.Length, range.Start, error))
+            return false;
+        if (keep)
+            m_heldBytesLength = range.Length;
+        signature = SignatureOfWholeRange(target, range.Length);
+        return true;
+    }
+    char pieces[2 * SignatureBlock];
+    if (!Read(file, pieces, SignatureBlock, range.Start, error)
+        || !Read(file, pieces + SignatureBlock, SignatureBlock, range.Start + range.Length - SignatureBlock, error))
         return false;
-    signature = XXH3_64bits_withSeed(bytes, static_cast<size_t>(head + tail), static_cast<XXH64_hash_t>(range.Length));
+    signature = XXH3_64bits_withSeed(pieces, sizeof pieces, static_cast<XXH64_hash_t>(range.Length));
     return true;
 }
 

@@ -42,6 +42,7 @@ public:
                         uint64_t& signature) override;
     void HoldFile(const std::string& path) override;
     void ReleaseFile() override;
+    bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2) override;
 
     const ComparisonCounters& Counters() const { return m_counters; }
     const CompareBufferSizes& BufferSizes() const { return m_sizes; }
@@ -72,6 +73,12 @@ private:
     bool m_holding = false;
     std::string m_heldPath;
     std::optional<RegularFile> m_held;  // opened by the first read that needs it
+    // The held file's bytes from its start when its signature read took it whole (a small file), so
+    // comparing it next reads nothing twice.
+    std::vector<char> m_heldBytes;
+    int64_t m_heldBytesLength = 0;
+    // Bytes of both files in the buffers when the last comparison read both whole in its first block.
+    int64_t m_lastPairLength = 0;
 };
 
 // The read sizes made safe: a size below 1 takes its default (a growth below 0), and none exceeds

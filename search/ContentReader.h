@@ -40,4 +40,12 @@ public:
     // opens the file for every read needs neither.
     virtual void HoldFile(const std::string& path) { static_cast<void>(path); }
     virtual void ReleaseFile() {}
+    // After CompareFiles_API: true, with both files' quick signatures of the whole file, when that
+    // comparison read both files whole, so knowing their signatures later costs no second read.
+    virtual bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2)
+    {
+        static_cast<void>(signature1);
+        static_cast<void>(signature2);
+        return false;
+    }
 };

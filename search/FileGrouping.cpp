@@ -258,6 +258,7 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
             FileMatch(index, file, current);
             return;
         }
+        KeepSignaturesOfPair(head, current);
     }
     m_candidates.AddVariant(last, MakeCandidate(file, current));
 }
@@ -347,6 +348,26 @@ bool FileGrouping::CertainlyDiffers(Candidate& head, Current& current, bool tagF
     return (current.signatureValid & bit) && headSignature != current.signature[slot];
 }
 
+// A comparison that read both files whole leaves their signatures, which the key's index will ask for
+// once a third file arrives.
+void FileGrouping::KeepSignaturesOfPair(Candidate& head, Current& current)
+{
+    uint64_t headSignature = 0;
+    uint64_t ownSignature = 0;
+    if (!m_reader.SignaturesOfLastPair(headSignature, ownSignature))
+        return;
+    if (!(head.SignatureKnown & 1u)) {
+        head.SignatureKnown |= 1u;
+        head.SignatureValid |= 1u;
+        head.Signature = headSignature;
+    }
+    if (!(current.signatureKnown & 1u)) {
+        current.signatureKnown |= 1u;
+        current.signatureValid |= 1u;
+        current.signature[0] = ownSignature;
+    }
+}
+
 const std::string& FileGrouping::StoredPath(const Candidate& head)
 {
     if (head.Kind != ArchiveKind::PlainFile) {
@@ -394,6 +415,12 @@ Candidate FileGrouping::MakeCandidate(const CandidateFile& file, const Current& 
     head.Kind = file.Kind;
     head.Mode = current.mode;
     head.StatKnown = current.statKnown;
+    // Signatures already read for the file are the head's, so it is not read again for them.
+    head.SignatureKnown = current.signatureKnown;
+    head.SignatureValid = current.signatureValid;
+    head.Signature = current.signature[0];
+    if (head.Detail != Candidate::NoDetail)
+        m_candidates.DetailOf(head).TagFreeSignature = current.signature[1];
     return head;
 }
 
@@ -570,9 +597,13 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
             enter(i, hasSignature, m_candidates[i].Signature);
         }
     }
-    current.signatureKnown |= 1u;
-    const ByteRange range = SignatureRange(current.mode, false, current.realSize, current.comparedSize, current.tags);
-    const bool signedFile = m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[0]);
+    if (!(current.signatureKnown & 1u)) {
+        current.signatureKnown |= 1u;
+        const ByteRange range = SignatureRange(current.mode, false, current.realSize, current.comparedSize, current.tags);
+        if (m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[0]))
+            current.signatureValid |= 1u;
+    }
+    const bool signedFile = current.signatureValid & 1u;
     const auto matches = [&](uint32_t headIndex, uint32_t ordinal) {
         const Candidate& head = m_candidates[headIndex];
         if (m_reader.CompareFiles_API(StoredPath(head), m_contentPath, false, current.tags, false,
@@ -607,10 +638,6 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
         }
     }
     m_statistics.Comparisons += index.Count;
-    Candidate head = MakeCandidate(file, current);
-    head.SignatureKnown = 1u;
-    head.SignatureValid = signedFile ? 1u : 0u;
-    head.Signature = current.signature[0];
-    m_candidates.AddVariant(index.Last, head);
-    enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, head.Signature);
+    m_candidates.AddVariant(index.Last, MakeCandidate(file, current));
+    enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, current.signature[0]);
 }

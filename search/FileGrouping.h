@@ -60,6 +60,7 @@ private:
     bool BuildKey(const CandidateFile& file, Current& current);
     bool CertainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);
     bool HeadSignature(Candidate& head);
+    void KeepSignaturesOfPair(Candidate& head, Current& current);
     void FileIndexed(uint32_t first, const CandidateFile& file, Current& current);
     // An indexed head: its place in variant order (from 1) and the next head of its key and signature.
     struct IndexEntry {
