@@ -268,6 +268,54 @@ TEST(QuickSignature, TellsDifferentContentApartAndRefusesChangedFiles)
     EXPECT_TRUE(rig.log.errors.isEmpty());
 }
 
+// A comparison that reads both files whole in its first block leaves the signatures QuickSignature
+// would read; a longer one leaves none.
+TEST(QuickSignature, ComparisonOfSmallFilesLeavesTheSameSignatures)
+{
+    Fixture fx;
+    for (const int size : {1, 4096, 8192, 8193, 10000, 10001}) {
+        SCOPED_TRACE(size);
+        const QByteArray data = Bytes(size);
+        const std::string a = fx.Write(QStringLiteral("a"), data);
+        const std::string b = fx.Write(QStringLiteral("b"), Flipped(data, size - 1));
+        ComparerRig rig({10000, 100000, 10000}, 100000);
+        ASSERT_EQ(rig.Whole(a, b), CompareDifferent);
+        uint64_t pairA = 0, pairB = 0;
+        const bool left = rig.comparer.SignaturesOfLastPair(pairA, pairB);
+        ASSERT_EQ(left, size <= 10000);
+        if (!left)
+            continue;
+        uint64_t readA = 0, readB = 0;
+        ASSERT_TRUE(rig.comparer.QuickSignature(a, size, {0, size}, readA));
+        ASSERT_TRUE(rig.comparer.QuickSignature(b, size, {0, size}, readB));
+        EXPECT_EQ(pairA, readA);
+        EXPECT_EQ(pairB, readB);
+        EXPECT_NE(pairA, pairB);
+    }
+}
+
+// The held file's signature read takes a small file whole, so its comparison reads only the other file.
+TEST(QuickSignature, HeldSmallFileIsReadOnceForSignatureAndComparison)
+{
+    Fixture fx;
+    const QByteArray data = Bytes(5000);
+    const std::string a = fx.Write(QStringLiteral("a"), data);
+    const std::string b = fx.Write(QStringLiteral("b"), data);
+    const std::string c = fx.Write(QStringLiteral("c"), Flipped(data, 4999));
+    ComparerRig rig({10000, 100000, 10000}, 100000);
+    rig.comparer.HoldFile(b);
+    uint64_t signature = 0;
+    ASSERT_TRUE(rig.comparer.QuickSignature(b, 5000, {0, 5000}, signature));
+    EXPECT_EQ(rig.Whole(a, b), CompareEqual);
+    EXPECT_EQ(rig.Whole(c, b), CompareDifferent);
+    rig.comparer.ReleaseFile();
+    EXPECT_EQ(rig.comparer.Counters().Opens, 3);
+    EXPECT_EQ(rig.comparer.Counters().BytesRead, 3 * 5000);
+    // Released, the file is read again.
+    EXPECT_EQ(rig.Whole(a, b), CompareEqual);
+    EXPECT_EQ(rig.comparer.Counters().BytesRead, 5 * 5000);
+}
+
 class RecordingView : public ComparisonView {
 public:
     std::vector<std::string> events;

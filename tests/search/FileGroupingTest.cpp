@@ -311,6 +311,41 @@ TEST(VariantChain, FileReadForItsSignatureIsOpenedOnceForItsComparison)
     EXPECT_EQ(sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
 }
 
+// Small files compared whole keep their signatures: when a third file arrives, the two heads are not
+// read again, and the third file's signature read serves its comparison.
+TEST(VariantChain, SmallFilesComparedWholeAreNotReadAgainForTheirSignatures)
+{
+    Fixture fx;
+    const QByteArray one(3000, 'x');
+    QByteArray other = one;
+    other[2999] = 'y';
+    fx.Write(QStringLiteral("a"), one);
+    fx.Write(QStringLiteral("b"), other);
+    fx.Write(QStringLiteral("c"), one);
+    ScriptedRunControl control;
+    RecordingLog log;
+    NoComparisonView view;
+    ContentComparer comparer({10000, 100000, 10000}, 100000, control, log, view);
+    RecordingResultSink sink;
+    SearchStatistics statistics;
+    const SearchParameters p = Parameters({CriterionSize, CriterionContent});
+    FileGrouping grouping(p, comparer, sink, log, statistics);
+    const auto file = [&](const char* name) {
+        TestFile test{.folder = fx.Folder().toStdString(), .name = name, .size = 3000};
+        grouping.GetFiles_CheckFile(test.View());
+    };
+    file("a");
+    file("b");
+    const ComparisonCounters before = comparer.Counters();
+    file("c");
+    // c for its signature, then a for the comparison.
+    EXPECT_EQ(comparer.Counters().Opens - before.Opens, 2);
+    EXPECT_EQ(comparer.Counters().BytesRead - before.BytesRead, 2 * 3000);
+    ASSERT_EQ(sink.groups.size(), 1u);
+    EXPECT_EQ(sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(statistics.Comparisons, 1 + 1);
+}
+
 TEST(GroupRows, TextByGroupMode)
 {
     struct Case {
