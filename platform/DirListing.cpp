@@ -50,12 +50,6 @@ int OpenSubfolder(const DirListing& parent, const char* name)
 
 }  // namespace
 
-DirReader::DirReader(int fd) : m_fd(fd)
-{
-    if (fd >= 0)
-        m_buffer = std::make_unique_for_overwrite<char[]>(ReadBatchBytes);
-}
-
 DirReader::~DirReader()
 {
     if (m_fd >= 0)
@@ -66,6 +60,8 @@ const dirent64* DirReader::Next()
 {
     if (m_fd < 0)
         return nullptr;
+    if (!m_buffer)
+        m_buffer = std::make_unique_for_overwrite<char[]>(ReadBatchBytes);
     for (;;) {
         while (m_offset < m_filled) {
             const auto* entry = reinterpret_cast<const dirent64*>(m_buffer.get() + m_offset);

@@ -14,7 +14,7 @@
 class DirReader {
 public:
     // Takes ownership of an open folder descriptor, or -1 for none; it closes with the reader.
-    explicit DirReader(int fd);
+    explicit DirReader(int fd) noexcept : m_fd(fd) {}
     ~DirReader();
     DirReader(const DirReader&) = delete;
     DirReader& operator=(const DirReader&) = delete;
@@ -28,6 +28,7 @@ public:
 
 private:
     int m_fd;
+    // One batch, allocated at the first read; listings nest one per folder depth.
     std::unique_ptr<char[]> m_buffer;
     size_t m_filled = 0;
     size_t m_offset = 0;

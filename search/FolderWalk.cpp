@@ -5,6 +5,7 @@
 #include "core/Trap.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
+#include "platform/DirListing.h"
 #include "platform/FindData.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -32,11 +34,6 @@ constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // Folders no walk enters: pseudo file systems whose entries are no files of the user, and reading
 // some of which never ends.
 constexpr const char* PseudoFolders[] = {"/proc", "/sys", "/dev", "/run"};
-
-bool IsDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
 
 // Names are bytes; only a name that is valid UTF-8 can be shown, filtered and compared as text.
 bool IsValidText(const char* name, size_t length)
@@ -50,7 +47,7 @@ bool IsValidText(const char* name, size_t length)
     return true;
 }
 
-unsigned char TypeOf(int dirFd, const dirent& entry)
+unsigned char TypeOf(int dirFd, const dirent64& entry)
 {
     if (entry.d_type != DT_UNKNOWN)
         return entry.d_type;
@@ -69,43 +66,28 @@ unsigned char TypeOf(int dirFd, const dirent& entry)
 // One open folder listing; closed with the object.
 class FolderWalk::Listing {
 public:
-    Listing() = default;
-    ~Listing()
-    {
-        if (m_dir)
-            closedir(m_dir);
-    }
-    Listing(const Listing&) = delete;
-    Listing& operator=(const Listing&) = delete;
-
     // Takes an open folder descriptor; false (and the descriptor closed) when it is no folder.
     bool Adopt(int fd, Identity& identity)
     {
         struct stat st;
         if (fd < 0)
             return false;
-        if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || !(m_dir = fdopendir(fd))) {
-            close(fd);
+        m_entries.emplace(fd);
+        if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
+            m_entries.reset();
             return false;
         }
         identity = {st.st_dev, st.st_ino};
         Dev = st.st_dev;
         return true;
     }
-    int Fd() const { return dirfd(m_dir); }
-    const dirent* Next()
-    {
-        while (const dirent* entry = readdir(m_dir)) {
-            if (!IsDotOrDotDot(entry->d_name))
-                return entry;
-        }
-        return nullptr;
-    }
+    int Fd() const { return m_entries->Fd(); }
+    const dirent64* Next() { return m_entries->Next(); }
 
     uint64_t Dev = 0;
 
 private:
-    DIR* m_dir = nullptr;
+    std::optional<DirReader> m_entries;
 };
 
 size_t FolderWalk::IdentityHash::operator()(const Identity& id) const
@@ -218,7 +200,7 @@ void FolderWalk::CountFolder(Listing& listing, std::string& path, int32_t& folde
 {
     const size_t folderLength = path.size();
     const int64_t interval = Process().ProgressIntervalMs;
-    while (const dirent* entry = listing.Next()) {
+    while (const dirent64* entry = listing.Next()) {
         // The walk skips names that are no text; so does the count, so that both agree.
         if (!IsValidText(entry->d_name, std::strlen(entry->d_name)))
             continue;
@@ -277,7 +259,7 @@ void FolderWalk::WalkFolder(Listing& listing, std::string& path)
             return;
         ++m_statistics.FoldersChecked;
         m_view.ShowCurrentFolder(path);
-        while (const dirent* entry = listing.Next()) {
+        while (const dirent64* entry = listing.Next()) {
             const char* name = entry->d_name;
             const size_t nameLength = std::strlen(name);
             if (!IsValidText(name, nameLength)) {
