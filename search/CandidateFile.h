@@ -24,6 +24,8 @@ struct CandidateFile {
     uint64_t Device = 0;        // the file's own st_dev
     uint64_t Inode = 0;
     uint32_t Uid = 0;
+    // Plain file: a descriptor of its folder, open for the call, or -1 when the lister has none.
+    int FolderFd = -1;
 
     // The file whose bytes are read: the file itself, or a member's extracted copy.
     std::string_view ContentPath() const { return Kind == ArchiveKind::PlainFile ? Path : TempPath; }

@@ -100,10 +100,12 @@ CompareResult ContentComparer::CompareFiles_API(const std::string& sDatei1, cons
     }
 }
 
-void ContentComparer::HoldFile(const std::string& path)
+void ContentComparer::HoldFile(const std::string& path, int folder, const std::string& name)
 {
     m_holding = true;
     m_heldPath = path;
+    m_heldFolder = folder;
+    m_heldName = name;
     m_heldBytesLength = 0;
 }
 
@@ -129,8 +131,11 @@ const RegularFile& ContentComparer::Open(const std::string& path, std::optional<
     const bool held = m_holding && path == m_heldPath;
     if (held && m_held && m_held->IsOpen())
         return *m_held;
+    if (held && m_heldFolder >= 0)
+        m_held.emplace(m_heldFolder, m_heldName);
+    else
+        (held ? m_held : own).emplace(path);
     std::optional<RegularFile>& slot = held ? m_held : own;
-    slot.emplace(path);
     ++m_counters.Opens;
     return *slot;
 }

@@ -40,7 +40,7 @@ public:
     int64_t GetExifDatablockSize(const std::string& path) override;
     bool QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                         uint64_t& signature) override;
-    void HoldFile(const std::string& path) override;
+    void HoldFile(const std::string& path, int folder, const std::string& name) override;
     void ReleaseFile() override;
     bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2) override;
 
@@ -72,6 +72,8 @@ private:
     ComparisonCounters m_counters;
     bool m_holding = false;
     std::string m_heldPath;
+    int m_heldFolder = -1;
+    std::string m_heldName;
     std::optional<RegularFile> m_held;  // opened by the first read that needs it
     // The held file's bytes from its start when its signature read took it whole (a small file), so
     // comparing it next reads nothing twice.

@@ -36,9 +36,15 @@ public:
     virtual bool QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                                 uint64_t& signature) = 0;
     // The file being filed: from HoldFile to ReleaseFile the reads of `path` may share one open, so a
-    // file read for its signature and then compared with several heads is opened once. A reader that
-    // opens the file for every read needs neither.
-    virtual void HoldFile(const std::string& path) { static_cast<void>(path); }
+    // file read for its signature and then compared with several heads is opened once. With a
+    // `folder` descriptor (else -1) that stays open for the filing, the file is opened as `name` in
+    // it, without walking its path again. A reader that opens the file for every read needs neither.
+    virtual void HoldFile(const std::string& path, int folder, const std::string& name)
+    {
+        static_cast<void>(path);
+        static_cast<void>(folder);
+        static_cast<void>(name);
+    }
     virtual void ReleaseFile() {}
     // After CompareFiles_API: true, with both files' quick signatures of the whole file, when that
     // comparison read both files whole, so knowing their signatures later costs no second read.

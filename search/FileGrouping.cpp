@@ -134,7 +134,10 @@ ByteRange SignatureRange(ContentMode mode, bool tagFreeRange, int64_t realSize, 
 // The reader's hold on the file being filed, for one filing, also when the filing throws.
 class HeldFile {
 public:
-    HeldFile(ContentReader& reader, const std::string& path) : m_reader(reader) { m_reader.HoldFile(path); }
+    HeldFile(ContentReader& reader, const std::string& path, int folder, const std::string& name) : m_reader(reader)
+    {
+        m_reader.HoldFile(path, folder, name);
+    }
     ~HeldFile() { m_reader.ReleaseFile(); }
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
@@ -212,7 +215,9 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
     current.comparedSize = file.Size;
     const bool contentRead = p.Has(CriterionContent);
     m_contentPath.assign(file.ContentPath());
-    const HeldFile held(m_reader, m_contentPath);
+    const bool inFolder = file.Kind == ArchiveKind::PlainFile && file.FolderFd >= 0;
+    m_fileName.assign(inFolder ? file.Name : std::string_view());
+    const HeldFile held(m_reader, m_contentPath, inFolder ? file.FolderFd : -1, m_fileName);
     if (p.IgnoreMp3Tags && current.extLower == "mp3") {
         current.mode = ContentMode::Mp3;
         current.tags = m_reader.CheckForMP3IDTag(m_contentPath);

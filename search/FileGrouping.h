@@ -103,5 +103,6 @@ private:
     std::string m_key;
     std::string m_namePart;
     std::string m_contentPath;
+    std::string m_fileName;
     std::string m_storedPath;
 };

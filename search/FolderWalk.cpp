@@ -338,6 +338,7 @@ void FolderWalk::FileEntry(Listing& listing, const char* name, std::string& path
     file.Device = data.Dev;
     file.Inode = data.Ino;
     file.Uid = data.Uid;
+    file.FolderFd = listing.Fd();
     const std::string extension = m_receiver ? m_receiver(file) : std::string();
 
     if (!m_archives)

@@ -13,7 +13,17 @@ constexpr int64_t SequentialAdviceFrom = 256 * 1024;
 
 RegularFile::RegularFile(const std::string& path)
 {
-    m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    Open(AT_FDCWD, path.c_str());
+}
+
+RegularFile::RegularFile(int folder, const std::string& name)
+{
+    Open(folder, name.c_str());
+}
+
+void RegularFile::Open(int folder, const char* path)
+{
+    m_fd = ::openat(folder, path, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (m_fd < 0) {
         m_error = errno;
         return;

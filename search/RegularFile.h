@@ -9,6 +9,8 @@
 class RegularFile {
 public:
     explicit RegularFile(const std::string& path);
+    // The file `name` in the open folder `folder`.
+    RegularFile(int folder, const std::string& name);
     ~RegularFile();
     RegularFile(const RegularFile&) = delete;
     RegularFile& operator=(const RegularFile&) = delete;
@@ -24,6 +26,8 @@ public:
     int64_t ReadUpTo(char* buffer, int64_t length, int64_t offset, int& error) const;
 
 private:
+    void Open(int folder, const char* path);
+
     int m_fd = -1;
     int m_error = 0;
     int64_t m_size = 0;

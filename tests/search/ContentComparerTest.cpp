@@ -303,7 +303,7 @@ TEST(QuickSignature, HeldSmallFileIsReadOnceForSignatureAndComparison)
     const std::string b = fx.Write(QStringLiteral("b"), data);
     const std::string c = fx.Write(QStringLiteral("c"), Flipped(data, 4999));
     ComparerRig rig({10000, 100000, 10000}, 100000);
-    rig.comparer.HoldFile(b);
+    rig.comparer.HoldFile(b, -1, {});
     uint64_t signature = 0;
     ASSERT_TRUE(rig.comparer.QuickSignature(b, 5000, {0, 5000}, signature));
     EXPECT_EQ(rig.Whole(a, b), CompareEqual);
