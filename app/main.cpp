@@ -1,5 +1,6 @@
 #include "app/PlaceholderMainWindow.h"
 #include "app/Version.h"
+#include "core/CoreUi.h"
 #include "core/modMain_Startup.h"
 #include "core/z_MainInit_Startup.h"
 #include "dialogs/frmFehler.h"
@@ -38,6 +39,7 @@ int main(int argc, char** argv)
         return 0;
     }
     QApplication app(argc, argv);
+    InstallCoreUi();
     z_System::InstallSystemReportProvider();
     frmFehler::RegisterAsErrorPresenter();
     if (!modMain::Main(app.arguments(), ShowMainWindow))

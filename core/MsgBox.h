@@ -3,8 +3,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // Every message box of the program goes through here, so tests answer them without a modal window.
+// The window itself lives in zorvex_core_ui (InstallCoreUi); a program without windows links none,
+// and its boxes answer as if closed at once.
 //
 //   if (MsgBox::Show(text, MsgBox::YesNo | MsgBox::Question, title) == MsgBox::Yes) ...
 namespace MsgBox {
@@ -35,11 +38,20 @@ struct Request {
 };
 
 // Shows the box (modal, application title when title is empty) and returns the button pressed;
-// closing the box counts as Cancel where there is one, else as the only or first button.
+// closing the box counts as ClosedAnswer. Without a window every box answers ClosedAnswer at once.
 int32_t Show(const QString& prompt, int32_t style = OkOnly, const QString& title = QString());
+
+// The buttons of the style's button set, left to right.
+std::vector<Result> ButtonsOf(int32_t style);
+// The answer of a box closed without a button: Cancel where there is one, else the first button.
+Result ClosedAnswer(int32_t style);
 
 // Replaces the window by an answering function; an empty function restores the window.
 using Presenter = std::function<int32_t(const Request&)>;
 void SetPresenter(Presenter presenter);
+
+// The window that shows the boxes no presenter answers; an empty function leaves the program without
+// one. InstallCoreUi sets the message-box window.
+void SetWindow(Presenter window);
 
 }  // namespace MsgBox

@@ -1,9 +1,29 @@
 #include "core/z_Grafik.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include <utility>
 
 namespace z_Grafik {
+
+namespace {
+
+ScreenMetricsProvider& Provider()
+{
+    static ScreenMetricsProvider provider;
+    return provider;
+}
+
+}  // namespace
+
+void SetScreenMetricsProvider(ScreenMetricsProvider provider)
+{
+    Provider() = std::move(provider);
+}
+
+ScreenMetrics PrimaryScreen()
+{
+    const ScreenMetricsProvider& provider = Provider();
+    return provider ? provider() : ScreenMetrics{};
+}
 
 QString GetColorDepthText(int32_t bitsPerPixel)
 {
@@ -25,10 +45,7 @@ QString GetColorDepthText(int32_t bitsPerPixel)
 
 QString GetColorDepthText()
 {
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
-    return GetColorDepthText(screen ? screen->depth() : 0);
+    return GetColorDepthText(PrimaryScreen().BitsPerPixel);
 }
 
 }  // namespace z_Grafik

@@ -1,16 +1,22 @@
 #include "core/z_HtmlHelp.h"
 
-#include "core/HelpWindow.h"
 #include "core/MsgBox.h"
 #include "core/ProcessState.h"
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 
 #include <QFileInfo>
+#include <utility>
 
 namespace z_HtmlHelp {
 
 namespace {
+
+HelpViewer& Viewer()
+{
+    static HelpViewer viewer;
+    return viewer;
+}
 
 void ShowTopic(const char* procName, const QString& topic)
 {
@@ -18,11 +24,16 @@ void ShowTopic(const char* procName, const QString& topic)
         const bool missing = CHMisMissing();
         const bool noViewer = IE3isMissing();
         if (!missing && !noViewer)
-            HelpWindow::ShowTopic(Process().HelpFilePath, topic);
+            Viewer()(Process().HelpFilePath, topic);
     });
 }
 
 }  // namespace
+
+void SetHelpViewer(HelpViewer viewer)
+{
+    Viewer() = std::move(viewer);
+}
 
 void ZeigeHelpTopic(const QString& topic)
 {
@@ -48,7 +59,7 @@ bool CHMisMissing()
 
 bool IE3isMissing()
 {
-    return false;
+    return !Viewer();
 }
 
 }  // namespace z_HtmlHelp

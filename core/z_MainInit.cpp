@@ -9,8 +9,6 @@
 #include "core/z_Translate.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QStringList>
 
 namespace {
@@ -19,14 +17,9 @@ const QString LineEnd = QStringLiteral("\r\n");
 
 QString ScreenText()
 {
-    const QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
-                                ? QGuiApplication::primaryScreen()
-                                : nullptr;
-    if (!screen)
-        return QStringLiteral("0x0x") + z_Grafik::GetColorDepthText(0);
-    const QSize pixels = screen->geometry().size() * screen->devicePixelRatio();
-    return QString::number(pixels.width()) + u'x' + QString::number(pixels.height()) + u'x' +
-           z_Grafik::GetColorDepthText(screen->depth());
+    const z_Grafik::ScreenMetrics screen = z_Grafik::PrimaryScreen();
+    return QString::number(screen.Width) + u'x' + QString::number(screen.Height) + u'x' +
+           z_Grafik::GetColorDepthText(screen.BitsPerPixel);
 }
 
 // The arguments after the program, blank-separated; an argument holding a blank is quoted.

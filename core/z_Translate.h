@@ -70,6 +70,7 @@ QString TLByTag(const QString& number, const QString& defaultText);
 // is -1, gives labels, buttons, frames and lists backColor (a kxFrame also FillColor and frameColor as
 // FrameColor). Colours are OLE colours: 0x00BBGGRR, or 0x80000000 | a system colour index.
 // A control whose Tag is wrong is left as designed; the others are still translated.
+// Part of zorvex_core_ui, the only piece here that needs the widget library.
 void TranslateForm(QWidget* form, int32_t backColor, int32_t frameColor);
 
 // Switches translator mode on and fills its table from the file; a missing file leaves it empty.
@@ -79,5 +80,7 @@ void LoadTextFromFile(const QString& path);
 void Exit_Sprache();
 
 bool TranslatorMode();
+// True while the translator table holds no text; in translator mode forms are then left as designed.
+bool TranslatorTableEmpty();
 
 }  // namespace z_Translate

@@ -1,7 +1,6 @@
 #include "platform/z_API_Helper_Functions.h"
 
 #include <QDateTime>
-#include <QWindow>
 #include <cerrno>
 #include <system_error>
 
@@ -177,12 +176,6 @@ double NowAsDouble()
     const QDateTime now = QDateTime::currentDateTime();
     const int64_t localMs = now.toMSecsSinceEpoch() + int64_t{now.offsetFromUtc()} * 1000;
     return static_cast<double>(localMs + OleEpochToUnixSeconds * 1000) / 86400000.0;
-}
-
-void SetWindowTopmost(QWindow* window)
-{
-    if (window)
-        window->setFlag(Qt::WindowStaysOnTopHint, true);
 }
 
 void xInitCommonControls() {}

@@ -53,6 +53,7 @@ bool IsLetter(const QString& text);
 double NowAsDouble();
 
 // Keeps the window above normal windows (a hint some window managers, Wayland's among them, ignore).
+// Part of zorvex_platform_ui, which links Qt Gui.
 void SetWindowTopmost(QWindow* window);
 
 // Start-up steps that have nothing to do on Linux.

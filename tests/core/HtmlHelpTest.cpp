@@ -1,3 +1,4 @@
+#include "core/CoreUi.h"
 #include "core/HelpWindow.h"
 #include "core/MsgBox.h"
 #include "core/ProcessState.h"
@@ -33,6 +34,7 @@ class HtmlHelpTest : public testing::Test {
 protected:
     void SetUp() override
     {
+        InstallCoreUi();
         Process() = ProcessState{};
         Process().AppTitle = QStringLiteral("Zorvex");
         z_Translate::Exit_Sprache();

@@ -1,5 +1,6 @@
 #include "QStringPrinter.h"
 
+#include "core/CoreUi.h"
 #include "core/MsgBox.h"
 
 #include <QApplication>
@@ -42,6 +43,7 @@ int32_t ShowAndClick(int32_t style, QMessageBox::StandardButton click, Seen& see
 
 TEST(MsgBox, WindowOffersTheStyleAndAnswersTheButton)
 {
+    InstallCoreUi();
     using B = QMessageBox;
     struct Case {
         int32_t style;
