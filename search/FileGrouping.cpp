@@ -580,9 +580,14 @@ bool FileGrouping::HeadSignature(Candidate& head)
 
 void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Current& current)
 {
-    auto [it, created] = m_variantIndex.try_emplace(first);
-    VariantIndex& index = it->second;
-    const auto enter = [this, &index](uint32_t head, bool hasSignature, uint64_t signature) {
+    const auto [number, created] = m_indexOfChain.Insert(first);
+    if (created) {
+        *number = static_cast<uint32_t>(m_variantIndexes.size());
+        m_variantIndexes.emplace_back();
+    }
+    const uint32_t indexNumber = *number;
+    VariantIndex& index = m_variantIndexes[indexNumber];
+    const auto enter = [this, &index, indexNumber](uint32_t head, bool hasSignature, uint64_t signature) {
         const auto entry = static_cast<uint32_t>(m_indexEntries.size());
         m_indexEntries.push_back({head, ++index.Count});
         index.Last = head;
@@ -590,11 +595,12 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
             index.Unsigned.push_back(entry);
             return;
         }
-        const auto [same, fresh] = index.BySignature.try_emplace(signature, SameSignature{entry, entry});
-        if (!fresh) {
-            m_indexEntries[same->second.Last].NextSame = entry;
-            same->second.Last = entry;
-        }
+        const auto [same, fresh] = m_sameSignature.Insert({signature, indexNumber});
+        if (fresh)
+            same->First = entry;
+        else
+            m_indexEntries[same->Last].NextSame = entry;
+        same->Last = entry;
     };
     if (created) {
         for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {
@@ -626,8 +632,8 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
                 return;
         }
     } else {
-        const auto found = index.BySignature.find(current.signature[0]);
-        uint32_t same = found == index.BySignature.end() ? CandidateCollection::None : found->second.First;
+        const SameSignature* found = m_sameSignature.Find({current.signature[0], indexNumber});
+        uint32_t same = found ? found->First : CandidateCollection::None;
         size_t unsignedAt = 0;
         while (same != CandidateCollection::None || unsignedAt < index.Unsigned.size()) {
             const bool takeSame = unsignedAt == index.Unsigned.size()

@@ -2,12 +2,12 @@
 
 #include "search/CandidateCollection.h"
 #include "search/CandidateFile.h"
+#include "search/FlatTable.h"
 #include "search/ResultSink.h"
 #include "search/SearchParameters.h"
 #include "search/SearchTypes.h"
 
 #include <string>
-#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -50,8 +50,10 @@ public:
     void ReleaseCandidates()
     {
         m_candidates.Clear();
-        m_variantIndex.clear();
         std::vector<IndexEntry>().swap(m_indexEntries);
+        std::vector<VariantIndex>().swap(m_variantIndexes);
+        m_indexOfChain.Clear();
+        m_sameSignature.Clear();
     }
 
 private:
@@ -72,14 +74,24 @@ private:
         uint32_t First = 0;  // entries
         uint32_t Last = 0;
     };
+    struct SignatureKey {
+        uint64_t Signature = 0;
+        uint32_t Index = 0;  // the key's variant index
+        bool operator==(const SignatureKey&) const = default;
+        friend uint64_t FlatHash(const SignatureKey& key)
+        {
+            return FlatHash(key.Signature + key.Index * 0x9E3779B97F4A7C15ULL);
+        }
+    };
     struct VariantIndex {
-        std::unordered_map<uint64_t, SameSignature> BySignature;
         std::vector<uint32_t> Unsigned;  // entries of heads without a signature
         uint32_t Last = 0;
         uint32_t Count = 0;
     };
     std::vector<IndexEntry> m_indexEntries;
-    std::unordered_map<uint32_t, VariantIndex> m_variantIndex;  // by the chain's first head
+    std::vector<VariantIndex> m_variantIndexes;
+    FlatTable<uint32_t, uint32_t> m_indexOfChain;                // the chain's first head → its variant index
+    FlatTable<SignatureKey, SameSignature> m_sameSignature;      // an index's heads of one signature
     const std::string& StoredPath(const Candidate& head);
     // The part of a head its quick signature covers.
     ByteRange HeadRange(const Candidate& head, bool tagFreeRange) const;

@@ -1,4 +1,5 @@
 #include "search/CandidateCollection.h"
+#include "search/FlatTable.h"
 
 #include "core/ZxError.h"
 
@@ -74,6 +75,35 @@ TEST(TextPool, EveryTextStaysIntactAcrossChunks)
     EXPECT_THROW(pool.Add(std::string(16 * 1024 * 1024, 'x')), ZxError);
     pool.Clear();
     EXPECT_EQ(pool.View(pool.Add("again")), "again");
+}
+
+// Keys whose hashes all land on a few slots, so probes run long and wrap past the table's end.
+struct CrowdedKey {
+    uint32_t Value = 0;
+    bool operator==(const CrowdedKey&) const = default;
+    friend uint64_t FlatHash(const CrowdedKey& key) { return key.Value % 3 == 0 ? ~uint64_t{0} : 0; }
+};
+
+TEST(FlatTable, KeepsEveryKeyThroughGrowthAndCrowdedProbes)
+{
+    FlatTable<uint32_t, uint32_t> numbers;
+    FlatTable<CrowdedKey, uint32_t> crowded;
+    for (uint32_t i = 1; i <= 30000; ++i) {
+        const auto [value, inserted] = numbers.Insert(i * 7919);
+        ASSERT_TRUE(inserted);
+        *value = i;
+        if (i <= 2000)
+            *crowded.Insert({i}).first = i;
+    }
+    EXPECT_FALSE(numbers.Insert(7919).second);
+    for (uint32_t i = 1; i <= 30000; ++i)
+        ASSERT_EQ(*numbers.Find(i * 7919), i);
+    for (uint32_t i = 1; i <= 2000; ++i)
+        ASSERT_EQ(*crowded.Find({i}), i);
+    EXPECT_EQ(numbers.Find(1), nullptr);
+    EXPECT_EQ(crowded.Find({2001}), nullptr);
+    numbers.Clear();
+    EXPECT_EQ(numbers.Find(7919), nullptr);
 }
 
 TEST(FolderTable, InternsEachFolderOnce)
