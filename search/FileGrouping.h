@@ -74,13 +74,21 @@ private:
         uint32_t First = 0;  // entries
         uint32_t Last = 0;
     };
+    // Three 32-bit words, so that a table slot takes 24 bytes rather than 32.
     struct SignatureKey {
-        uint64_t Signature = 0;
+        uint32_t SignatureLow = 0;
+        uint32_t SignatureHigh = 0;
         uint32_t Index = 0;  // the key's variant index
+        SignatureKey(uint64_t signature, uint32_t index)
+            : SignatureLow(static_cast<uint32_t>(signature)), SignatureHigh(static_cast<uint32_t>(signature >> 32)),
+              Index(index)
+        {
+        }
+        SignatureKey() = default;
         bool operator==(const SignatureKey&) const = default;
         friend uint64_t FlatHash(const SignatureKey& key)
         {
-            return FlatHash(key.Signature + key.Index * 0x9E3779B97F4A7C15ULL);
+            return FlatHash((uint64_t{key.SignatureHigh} << 32 | key.SignatureLow) + key.Index * 0x9E3779B97F4A7C15ULL);
         }
     };
     struct VariantIndex {
