@@ -232,118 +232,103 @@ TEST(VariantChain, SignaturesSpareComparisonsButNotTheirCount)
     EXPECT_EQ(rig.reader.signatureReads, 5);
 }
 
-TEST(VariantChain, ContentOffReadsNoFile)
-{
+// Files in a temporary folder, filed with the real comparer.
+struct ComparerGroupingRig {
     Fixture fx;
     ScriptedRunControl control;
     RecordingLog log;
     NoComparisonView view;
-    ContentComparer comparer({10000, 100000, 10000}, 100000, control, log, view);
+    ContentComparer comparer;
     RecordingResultSink sink;
     SearchStatistics statistics;
-    const SearchParameters p = Parameters({CriterionName, CriterionSize});
-    FileGrouping grouping(p, comparer, sink, log, statistics);
-    TestFile a{.folder = fx.Folder().toStdString(), .name = "same.bin", .size = 5};
-    TestFile b{.folder = fx.Folder().toStdString() + "/missing", .name = "same.bin", .size = 5};
-    grouping.GetFiles_CheckFile(a.View());
-    grouping.GetFiles_CheckFile(b.View());
-    EXPECT_EQ(sink.groups.size(), 1u);
-    EXPECT_EQ(comparer.Counters().Opens, 0);
-    EXPECT_EQ(statistics.Comparisons, 0);
+    SearchParameters parameters;
+    FileGrouping grouping;
+    ComparerGroupingRig(CompareBufferSizes sizes, int32_t endBlock, std::initializer_list<SearchCriterion> criteria)
+        : comparer(sizes, endBlock, control, log, view),
+          parameters(Parameters(criteria)),
+          grouping(parameters, comparer, sink, log, statistics)
+    {
+    }
+    void Write(const char* name, const QByteArray& content) { fx.Write(QString::fromLatin1(name), content); }
+    void File(const char* name, int64_t size, const std::string& subfolder = {})
+    {
+        TestFile file{.folder = fx.Folder().toStdString() + subfolder, .name = name, .size = size};
+        grouping.GetFiles_CheckFile(file.View());
+    }
+};
+
+// 3000 bytes of 'x', and a copy with one byte changed.
+QByteArray Plain()
+{
+    return QByteArray(3000, 'x');
+}
+
+QByteArray ChangedAt(int at)
+{
+    QByteArray bytes = Plain();
+    bytes[at] = 'y';
+    return bytes;
+}
+
+TEST(VariantChain, ContentOffReadsNoFile)
+{
+    ComparerGroupingRig rig({10000, 100000, 10000}, 100000, {CriterionName, CriterionSize});
+    rig.File("same.bin", 5);
+    rig.File("same.bin", 5, "/missing");
+    EXPECT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.comparer.Counters().Opens, 0);
+    EXPECT_EQ(rig.statistics.Comparisons, 0);
 }
 
 TEST(VariantChain, RealComparerFindsTheEqualFiles)
 {
-    Fixture fx;
-    const QByteArray one(3000, 'x');
-    QByteArray other = one;
-    other[1500] = 'y';
-    fx.Write(QStringLiteral("a"), one);
-    fx.Write(QStringLiteral("b"), other);
-    fx.Write(QStringLiteral("c"), other);
-    fx.Write(QStringLiteral("d"), one);
-    ScriptedRunControl control;
-    RecordingLog log;
-    NoComparisonView view;
-    ContentComparer comparer({100, 1000, 100}, 500, control, log, view);
-    RecordingResultSink sink;
-    SearchStatistics statistics;
-    const SearchParameters p = Parameters({CriterionSize, CriterionContent});
-    FileGrouping grouping(p, comparer, sink, log, statistics);
-    for (const char* name : {"a", "b", "c", "d"}) {
-        TestFile file{.folder = fx.Folder().toStdString(), .name = name, .size = 3000};
-        grouping.GetFiles_CheckFile(file.View());
-    }
-    ASSERT_EQ(sink.groups.size(), 2u);
-    EXPECT_EQ(sink.Names(0), (std::vector<QString>{QStringLiteral("b"), QStringLiteral("c")}));
-    EXPECT_EQ(sink.Names(1), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("d")}));
-    EXPECT_TRUE(log.errors.isEmpty());
+    ComparerGroupingRig rig({100, 1000, 100}, 500, {CriterionSize, CriterionContent});
+    rig.Write("a", Plain());
+    rig.Write("b", ChangedAt(1500));
+    rig.Write("c", ChangedAt(1500));
+    rig.Write("d", Plain());
+    for (const char* name : {"a", "b", "c", "d"})
+        rig.File(name, 3000);
+    ASSERT_EQ(rig.sink.groups.size(), 2u);
+    EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(rig.sink.Names(1), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("d")}));
+    EXPECT_TRUE(rig.log.errors.isEmpty());
 }
 
 TEST(VariantChain, FileReadForItsSignatureIsOpenedOnceForItsComparison)
 {
-    Fixture fx;
-    const QByteArray one(3000, 'x');
-    QByteArray other = one;
-    other[0] = 'y';
-    fx.Write(QStringLiteral("a"), one);
-    fx.Write(QStringLiteral("b"), other);
-    fx.Write(QStringLiteral("c"), one);
-    ScriptedRunControl control;
-    RecordingLog log;
-    NoComparisonView view;
-    ContentComparer comparer({100, 1000, 100}, 500, control, log, view);
-    RecordingResultSink sink;
-    SearchStatistics statistics;
-    const SearchParameters p = Parameters({CriterionSize, CriterionContent});
-    FileGrouping grouping(p, comparer, sink, log, statistics);
-    const auto file = [&](const char* name) {
-        TestFile test{.folder = fx.Folder().toStdString(), .name = name, .size = 3000};
-        grouping.GetFiles_CheckFile(test.View());
-    };
-    file("a");
-    file("b");
-    const int64_t opensBefore = comparer.Counters().Opens;
-    file("c");
+    ComparerGroupingRig rig({100, 1000, 100}, 500, {CriterionSize, CriterionContent});
+    rig.Write("a", Plain());
+    rig.Write("b", ChangedAt(0));
+    rig.Write("c", Plain());
+    rig.File("a", 3000);
+    rig.File("b", 3000);
+    const int64_t opensBefore = rig.comparer.Counters().Opens;
+    rig.File("c", 3000);
     // The signatures of a, b and c, then a for the comparison; c's open serves both of its reads.
-    EXPECT_EQ(comparer.Counters().Opens - opensBefore, 4);
-    ASSERT_EQ(sink.groups.size(), 1u);
-    EXPECT_EQ(sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(rig.comparer.Counters().Opens - opensBefore, 4);
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
 }
 
 // Small files compared whole keep their signatures: when a third file arrives, the two heads are not
 // read again, and the third file's signature read serves its comparison.
 TEST(VariantChain, SmallFilesComparedWholeAreNotReadAgainForTheirSignatures)
 {
-    Fixture fx;
-    const QByteArray one(3000, 'x');
-    QByteArray other = one;
-    other[2999] = 'y';
-    fx.Write(QStringLiteral("a"), one);
-    fx.Write(QStringLiteral("b"), other);
-    fx.Write(QStringLiteral("c"), one);
-    ScriptedRunControl control;
-    RecordingLog log;
-    NoComparisonView view;
-    ContentComparer comparer({10000, 100000, 10000}, 100000, control, log, view);
-    RecordingResultSink sink;
-    SearchStatistics statistics;
-    const SearchParameters p = Parameters({CriterionSize, CriterionContent});
-    FileGrouping grouping(p, comparer, sink, log, statistics);
-    const auto file = [&](const char* name) {
-        TestFile test{.folder = fx.Folder().toStdString(), .name = name, .size = 3000};
-        grouping.GetFiles_CheckFile(test.View());
-    };
-    file("a");
-    file("b");
-    const ComparisonCounters before = comparer.Counters();
-    file("c");
+    ComparerGroupingRig rig({10000, 100000, 10000}, 100000, {CriterionSize, CriterionContent});
+    rig.Write("a", Plain());
+    rig.Write("b", ChangedAt(2999));
+    rig.Write("c", Plain());
+    rig.File("a", 3000);
+    rig.File("b", 3000);
+    const ComparisonCounters before = rig.comparer.Counters();
+    rig.File("c", 3000);
     // c for its signature, then a for the comparison.
-    EXPECT_EQ(comparer.Counters().Opens - before.Opens, 2);
-    EXPECT_EQ(comparer.Counters().BytesRead - before.BytesRead, 2 * 3000);
-    ASSERT_EQ(sink.groups.size(), 1u);
-    EXPECT_EQ(sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
-    EXPECT_EQ(statistics.Comparisons, 1 + 1);
+    EXPECT_EQ(rig.comparer.Counters().Opens - before.Opens, 2);
+    EXPECT_EQ(rig.comparer.Counters().BytesRead - before.BytesRead, 2 * 3000);
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
+    EXPECT_EQ(rig.statistics.Comparisons, 1 + 1);
 }
 
 TEST(GroupRows, TextByGroupMode)
