@@ -131,11 +131,11 @@ const RegularFile& ContentComparer::Open(const std::string& path, std::optional<
     const bool held = m_holding && path == m_heldPath;
     if (held && m_held && m_held->IsOpen())
         return *m_held;
-    if (held && m_heldFolder >= 0)
-        m_held.emplace(m_heldFolder, m_heldName);
-    else
-        (held ? m_held : own).emplace(path);
     std::optional<RegularFile>& slot = held ? m_held : own;
+    if (held && m_heldFolder >= 0)
+        slot.emplace(m_heldFolder, m_heldName);
+    else
+        slot.emplace(path);
     ++m_counters.Opens;
     return *slot;
 }
