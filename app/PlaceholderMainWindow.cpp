@@ -1,7 +1,7 @@
 #include "app/PlaceholderMainWindow.h"
 
 #include "core/ProcessState.h"
-#include "core/modMain_Startup.h"
+#include "process/modMain_Startup.h"
 
 #include <QCloseEvent>
 #include <QLabel>

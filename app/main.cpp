@@ -1,8 +1,8 @@
 #include "app/PlaceholderMainWindow.h"
 #include "app/Version.h"
-#include "core/CoreUi.h"
-#include "core/modMain_Startup.h"
-#include "core/z_MainInit_Startup.h"
+#include "core/ui/CoreUi.h"
+#include "process/modMain_Startup.h"
+#include "process/z_MainInit_Startup.h"
 #include "dialogs/frmFehler.h"
 #include "platform/z_System.h"
 

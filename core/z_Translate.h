@@ -6,8 +6,6 @@
 #include <QVariant>
 #include <cstdint>
 
-class QWidget;
-
 // Every user-visible text has a number (TextId, 1 to 5000) and a German default given at the place that
 // shows it. The interface language comes from a language file "lang/eng.lng" (ita, dut, rus, swe) of the
 // program folder, or in translator mode from "ZorvexTL.txt"; German needs no file.
@@ -66,12 +64,6 @@ QString TL(int32_t textId, const QString& germanDefault, const Args&... args)
 // does not convert. No placeholders are filled.
 QString TLByTag(const QString& number, const QString& defaultText);
 
-// Translates the captions and tooltips of the form's controls from their Tags and, unless backColor
-// is -1, gives labels, buttons, frames and lists backColor (a kxFrame also FillColor and frameColor as
-// FrameColor). Colours are OLE colours: 0x00BBGGRR, or 0x80000000 | a system colour index.
-// A control whose Tag is wrong is left as designed; the others are still translated.
-// Part of zorvex_core_ui, the only piece here that needs the widget library.
-void TranslateForm(QWidget* form, int32_t backColor, int32_t frameColor);
 
 // Switches translator mode on and fills its table from the file; a missing file leaves it empty.
 void LoadTextFromFile(const QString& path);

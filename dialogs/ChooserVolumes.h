@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/FolderView.h"
+#include "kit/ui/FolderView.h"
 #include "platform/MountTable.h"
 
 #include <QHash>

@@ -3,6 +3,7 @@
 #include "core/ErrorPresenter.h"
 #include "core/MsgBox.h"
 #include "core/ProcessState.h"
+#include "core/ui/z_TranslateForm.h"
 #include "core/z_Translate.h"
 #include "dialogs/cCommonDialog.h"
 #include "dialogs/z_FilesystemBrowse.h"

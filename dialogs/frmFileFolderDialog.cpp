@@ -3,12 +3,13 @@
 #include "controls/kxCommon/OleColor.h"
 #include "core/Trap.h"
 #include "core/modMain.h"
+#include "core/ui/z_TranslateForm.h"
 #include "core/z_Translate.h"
 #include "dialogs/ChooserVolumes.h"
 #include "dialogs/FolderChooserRules.h"
-#include "kit/FolderView.h"
+#include "kit/ui/FolderView.h"
 #include "platform/z_Filesystem.h"
-#include "platform/z_Window.h"
+#include "platform/ui/z_Window.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

@@ -3,7 +3,8 @@
 #include "app/Version.h"
 #include "core/ProcessState.h"
 #include "core/Trap.h"
-#include "core/z_Internet.h"
+#include "core/ui/z_Internet.h"
+#include "core/ui/z_TranslateForm.h"
 #include "core/z_Translate.h"
 
 #include <QApplication>

@@ -5,7 +5,6 @@
 #include <QString>
 #include <cstdint>
 
-class QWindow;
 
 // Small helpers under the file primitives: path form, OS error texts, size texts, word packing.
 namespace z_API_Helper_Functions {
@@ -52,9 +51,6 @@ bool IsLetter(const QString& text);
 // The local date and time now as OLE days (days since 1899-12-30, the fraction being the time).
 double NowAsDouble();
 
-// Keeps the window above normal windows (a hint some window managers, Wayland's among them, ignore).
-// Part of zorvex_platform_ui, which links Qt Gui.
-void SetWindowTopmost(QWindow* window);
 
 // Start-up steps that have nothing to do on Linux.
 void xInitCommonControls();

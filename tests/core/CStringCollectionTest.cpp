@@ -1,5 +1,5 @@
 #include "CStringCollectionProbe.h"
-#include "QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "core/CStringCollection.h"
 #include "core/ZxError.h"

@@ -1,5 +1,5 @@
 #include "CoreFixture.h"
-#include "QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "core/Trap.h"
 #include "core/modMain.h"

@@ -1,4 +1,4 @@
-#include "QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "core/MsgBox.h"
 #include "core/ProcessState.h"

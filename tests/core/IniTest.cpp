@@ -1,5 +1,5 @@
 #include "CoreFixture.h"
-#include "QStringPrinter.h"
+#include "tests/support/QStringPrinter.h"
 
 #include "core/modMain.h"
 #include "core/z_INI.h"

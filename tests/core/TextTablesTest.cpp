@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString RepoRoot = QFileInfo(QStringLiteral(__FILE__)).absoluteDir().absoluteFilePath(QStringLiteral("../.."));
+const QString RepoRoot = QStringLiteral(ZORVEX_SOURCE_ROOT);
 
 struct Record {
     QString German;

@@ -1,4 +1,4 @@
-#include "FolderFixture.h"
+#include "tests/kit/ui/FolderFixture.h"
 
 #include "core/ProcessState.h"
 #include "core/z_Translate.h"

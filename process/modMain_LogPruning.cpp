@@ -1,0 +1,323 @@
+#include "process/modMain_LogPruning.h"
+
+#include "core/Clock.h"
+#include "core/Trap.h"
+#include "core/ValueText.h"
+#include "core/z_Translate.h"
+#include "platform/OsFile.h"
+#include "platform/z_API_Helper_Functions.h"
+#include "platform/z_Filesystem.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using z_API_Helper_Functions::LastOsError;
+
+constexpr qint64 ProgressStepMs = 800;
+constexpr qsizetype ChunkSize = 64 * 1024;
+
+// The date of a dated line; invalid for a line without one. " - " ends the date, since short dates
+// of some locales hold "-" themselves.
+QDate LineDate(QByteArrayView line, const QLocale& locale)
+{
+    const qsizetype separator = line.indexOf(QByteArrayView(" - "));
+    if (separator <= 0)
+        return {};
+    return ParseGeneralDate(QString::fromUtf8(line.first(separator)), locale).date();
+}
+
+bool IsYoung(QDate date, QDate today, int16_t keepDays)
+{
+    return date.daysTo(today) < keepDays;
+}
+
+// Finds the first young line. The date parser is slow, and an old log holds many lines of each old
+// day: a line that begins with the date text of an old day already seen and a blank is old or
+// undated, and either way it goes, so it needs no parsing.
+class YoungLineFinder {
+public:
+    YoungLineFinder(QDate today, int16_t keepDays, const QLocale& locale)
+        : m_today(today), m_keepDays(keepDays), m_locale(locale)
+    {
+    }
+
+    bool IsYoungLine(QByteArrayView line)
+    {
+        if (!m_oldDay.isEmpty() && line.size() > m_oldDay.size() && line.startsWith(m_oldDay) &&
+            line.at(m_oldDay.size()) == ' ')
+            return false;
+        const QDate date = LineDate(line, m_locale);
+        if (!date.isValid())
+            return false;
+        if (IsYoung(date, m_today, m_keepDays))
+            return true;
+        m_oldDay = GeneralDate(date.startOfDay(), m_locale).toUtf8();
+        return false;
+    }
+
+private:
+    QDate m_today;
+    int16_t m_keepDays;
+    const QLocale& m_locale;
+    QByteArray m_oldDay;
+};
+
+void LetEventsThrough()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}
+
+// Due on the first line and then on every line read at least ProgressStepMs after the last refresh.
+class ProgressClock {
+public:
+    bool Due()
+    {
+        if (m_timer.isValid() && m_timer.elapsed() < ProgressStepMs)
+            return false;
+        m_timer.start();
+        return true;
+    }
+
+private:
+    QElapsedTimer m_timer;
+};
+
+// Reads a file line by line through one buffer. A line keeps its line end (LF or CR LF) and stays
+// valid until the next call.
+class LineReader {
+public:
+    explicit LineReader(OsFile& file)
+        : m_file(file)
+    {
+    }
+
+    // False at the end and on a read failure, which leaves its errno in Error().
+    bool Next(QByteArrayView& line)
+    {
+        for (;;) {
+            const qsizetype end = m_buffer.indexOf('\n', m_start);
+            if (end >= 0)
+                return Take(end + 1, line);
+            if (m_atEnd)
+                return m_start < m_buffer.size() && Take(m_buffer.size(), line);
+            if (!Fill())
+                return false;
+        }
+    }
+
+    bool Rewind()
+    {
+        m_buffer.clear();
+        m_start = 0;
+        m_atEnd = false;
+        return ::lseek(m_file.Fd(), 0, SEEK_SET) == 0 || Fail(errno);
+    }
+
+    int32_t Error() const { return m_error; }
+
+private:
+    bool Take(qsizetype end, QByteArrayView& line)
+    {
+        line = QByteArrayView(m_buffer).sliced(m_start, end - m_start);
+        m_start = end;
+        return true;
+    }
+
+    bool Fill()
+    {
+        m_buffer.remove(0, m_start);
+        m_start = 0;
+        const qsizetype kept = m_buffer.size();
+        m_buffer.resize(kept + ChunkSize);
+        const ssize_t count = m_file.Read(m_buffer.data() + kept, ChunkSize);
+        m_buffer.resize(kept + std::max<qsizetype>(count, 0));
+        if (count < 0)
+            return Fail(LastOsError());
+        m_atEnd = count == 0;
+        return true;
+    }
+
+    bool Fail(int32_t code)
+    {
+        m_error = code;
+        return false;
+    }
+
+    OsFile& m_file;
+    QByteArray m_buffer;
+    qsizetype m_start = 0;
+    bool m_atEnd = false;
+    int32_t m_error = 0;
+};
+
+// Writes the copy in chunks and checks every write, the flush to disk and the close; the errno of
+// the first failure stays.
+class CopyWriter {
+public:
+    explicit CopyWriter(OsFile& file)
+        : m_file(file)
+    {
+    }
+
+    bool Append(QByteArrayView line)
+    {
+        m_buffer += line;
+        return m_buffer.size() < ChunkSize || Flush();
+    }
+
+    bool Finish()
+    {
+        if (!Flush())
+            return false;
+        if (::fsync(m_file.Fd()) != 0)
+            return Fail(errno);
+        return m_file.Close() || Fail(LastOsError());
+    }
+
+    int32_t Error() const { return m_error; }
+
+private:
+    bool Flush()
+    {
+        const char* data = m_buffer.constData();
+        qsizetype left = m_buffer.size();
+        while (left > 0) {
+            const ssize_t written = ::write(m_file.Fd(), data, static_cast<size_t>(left));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return Fail(written < 0 ? errno : ENOSPC);
+            data += written;
+            left -= written;
+        }
+        m_buffer.clear();
+        return true;
+    }
+
+    bool Fail(int32_t code)
+    {
+        m_error = code;
+        return false;
+    }
+
+    OsFile& m_file;
+    QByteArray m_buffer;
+    int32_t m_error = 0;
+};
+
+QString Failure(int32_t code, const char* step, const QString& path)
+{
+    return z_API_Helper_Functions::GetAPIErrorText(true, code) + QStringLiteral(" (") + QLatin1StringView(step) +
+           u' ' + path + u')';
+}
+
+void Discard(const QString& path)
+{
+    QString ignored;
+    z_Filesystem::xDeleteFile(path, false, ignored);
+}
+
+}  // namespace
+
+namespace modMain {
+
+QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& statusBar)
+{
+    const QString tmpPath = logPath + QStringLiteral(".tmp");
+    int64_t linesRead = 0;
+    bool youngFound = false;
+    return ZxTrap(
+        "Cut_Logfile", "modMain",
+        [&]() -> QString {
+            if (!z_Filesystem::xExistFile(logPath))
+                return {};
+            const QString progressPrefix = z_Translate::TL(3841, QStringLiteral("Entferne Protokolleinträge: "));
+            if (statusBar)
+                statusBar(z_Translate::TL(3842, QStringLiteral("Überprüfe Protokolldatei %1"), logPath));
+            LetEventsThrough();
+
+            OsFile logFile = OsFile::Open(logPath, O_RDONLY);
+            if (!logFile.IsOpen())
+                return Failure(LastOsError(), "Open File", logPath);
+            LineReader log(logFile);
+            const QLocale locale;
+            const QDate today = Clock::Now().date();
+
+            ProgressClock scanProgress;
+            QByteArrayView line;
+            QDate firstDate;
+            while (!firstDate.isValid() && log.Next(line)) {
+                if (scanProgress.Due())
+                    LetEventsThrough();
+                firstDate = LineDate(line, locale);
+            }
+            if (log.Error() != 0)
+                return Failure(log.Error(), "Read File", logPath);
+            if (!firstDate.isValid() || IsYoung(firstDate, today, keepDays))
+                return {};
+            if (!log.Rewind())
+                return Failure(log.Error(), "Read File", logPath);
+
+            QString deleteError;
+            if (!z_Filesystem::xDeleteFile(tmpPath, true, deleteError))
+                return deleteError + QStringLiteral(" (Delete Tempfile ") + tmpPath + u')';
+            struct stat logStat {};
+            const mode_t mode = ::fstat(logFile.Fd(), &logStat) == 0 ? (logStat.st_mode & 07777) : 0644;
+            OsFile tmpFile = OsFile::Open(tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+            if (!tmpFile.IsOpen())
+                return Failure(LastOsError(), "Open Tempfile1", tmpPath);
+            ::fchmod(tmpFile.Fd(), mode);
+
+            CopyWriter copy(tmpFile);
+            YoungLineFinder finder(today, keepDays, locale);
+            ProgressClock copyProgress;
+            bool written = true;
+            while (written && log.Next(line)) {
+                ++linesRead;
+                if (copyProgress.Due()) {
+                    if (statusBar)
+                        statusBar(progressPrefix + QString::number(linesRead));
+                    LetEventsThrough();
+                }
+                youngFound = youngFound || finder.IsYoungLine(line);
+                if (youngFound)
+                    written = copy.Append(line);
+            }
+            const int32_t readError = log.Error();
+            written = written && readError == 0 && copy.Finish();
+            logFile.Close();
+            LetEventsThrough();
+            if (statusBar)
+                statusBar(QString());
+
+            if (readError != 0) {
+                Discard(tmpPath);
+                return Failure(readError, "Read File", logPath);
+            }
+            if (!written) {
+                Discard(tmpPath);
+                return Failure(copy.Error(), "Write Tempfile", tmpPath);
+            }
+            if (::rename(QFile::encodeName(tmpPath).constData(), QFile::encodeName(logPath).constData()) != 0) {
+                const int32_t code = errno;
+                Discard(tmpPath);
+                return Failure(code, "Rename Tempfile", tmpPath);
+            }
+            return {};
+        },
+        logPath, tmpPath, keepDays, linesRead, youngFound);
+}
+
+}  // namespace modMain
