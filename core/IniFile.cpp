@@ -1,7 +1,10 @@
 #include "core/IniFile.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -24,16 +27,104 @@ std::optional<QString> KeyName(const QString& line)
     return line.left(equals).trimmed();
 }
 
+// Case folding covers every script, so "GRÖSSE" finds "Grösse".
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QString Unquoted(QString value)
+bool IsQuote(QChar c)
 {
-    if (value.size() >= 2 && (value.front() == u'"' || value.front() == u'\'') && value.back() == value.front())
-        return value.mid(1, value.size() - 2);
-    return value;
+    return c == u'"' || c == u'\'';
+}
+
+bool Enclosed(const QString& value)
+{
+    return value.size() >= 2 && IsQuote(value.front()) && value.back() == value.front();
+}
+
+bool IsControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// The opening of the escaped form; a plain value that begins so is escaped as well.
+const QString EscapedOpen = QStringLiteral("\\\"");
+
+QString Escaped(const QString& value)
+{
+    QString out = EscapedOpen;
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case u'\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (IsControl(c))
+                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + u'"';
+}
+
+// The value of an escaped form's inner text; nullopt when it holds an escape the writer never makes.
+std::optional<QString> Unescaped(QStringView inner)
+{
+    QString out;
+    out.reserve(inner.size());
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] != u'\\') {
+            out += inner[i];
+            continue;
+        }
+        if (++i >= inner.size())
+            return std::nullopt;
+        switch (inner[i].unicode()) {
+        case u'\\': out += u'\\'; break;
+        case u'n': out += u'\n'; break;
+        case u'r': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        case u'x': {
+            bool ok = false;
+            const uint code = i + 2 < inner.size() ? inner.mid(i + 1, 2).toUInt(&ok, 16) : 0;
+            if (!ok)
+                return std::nullopt;
+            out += QChar(code);
+            i += 2;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// Windows-1252: Latin-1 but for 0x80 to 0x9F; the five unassigned bytes stay C1 controls, as the
+// system's own conversion leaves them.
+QString FromWindows1252(const QByteArray& bytes)
+{
+    static constexpr char16_t High[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    };
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        text[i] = byte >= 0x80 && byte < 0xA0 ? QChar(High[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
+
+QString DecodedText(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8(bytes);
+    return utf8.hasError() ? FromWindows1252(bytes) : text;
 }
 
 }  // namespace
@@ -51,7 +142,7 @@ std::optional<IniFile> IniFile::Load(const QString& path)
         return std::nullopt;
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
-    QString text = QString::fromUtf8(bytes);
+    QString text = DecodedText(bytes);
     if (text.contains(u'\n') && !text.contains(QStringLiteral("\r\n")))
         ini.m_lineEnd = QStringLiteral("\n");
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -60,6 +151,37 @@ std::optional<IniFile> IniFile::Load(const QString& path)
     if (!text.isEmpty())
         ini.m_lines = text.split(u'\n');
     return ini;
+}
+
+IniFile::WriteResult IniFile::Update(const QString& path, const std::function<bool(IniFile&)>& edit, int lockWaitMs)
+{
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.tryLock(lockWaitMs))
+        return lock.error() == QLockFile::LockFailedError ? WriteResult::Locked : WriteResult::NotWritten;
+    std::optional<IniFile> ini = Load(path);
+    if (!ini)
+        return WriteResult::Unreadable;
+    if (!edit(*ini))
+        return WriteResult::Unchanged;
+    return ini->Save(path) ? WriteResult::Written : WriteResult::NotWritten;
+}
+
+QString IniFile::EncodedValue(const QString& value)
+{
+    if (value.startsWith(EscapedOpen) || std::any_of(value.begin(), value.end(), IsControl))
+        return Escaped(value);
+    if (value.trimmed().size() != value.size() || Enclosed(value))
+        return u'"' + value + u'"';
+    return value;
+}
+
+QString IniFile::DecodedValue(const QString& stored)
+{
+    const QString value = stored.trimmed();
+    if (value.size() >= 3 && value.startsWith(EscapedOpen) && value.back() == u'"')
+        if (std::optional<QString> unescaped = Unescaped(QStringView(value).sliced(2, value.size() - 3)))
+            return *unescaped;
+    return Enclosed(value) ? value.mid(1, value.size() - 2) : value;
 }
 
 IniFile::Span IniFile::FindSection(const QString& section) const
@@ -90,32 +212,39 @@ qsizetype IniFile::FindKey(const Span& span, const QString& key) const
     return -1;
 }
 
+// One past the section's last line that is not blank: the blank lines before the next section
+// stay behind what is added.
+qsizetype IniFile::BehindLastLine(const Span& span) const
+{
+    qsizetype behindLast = span.end;
+    while (behindLast > span.header + 1 && m_lines[behindLast - 1].trimmed().isEmpty())
+        --behindLast;
+    return behindLast;
+}
+
 std::optional<QString> IniFile::Value(const QString& section, const QString& key) const
 {
     const qsizetype line = FindKey(FindSection(section.trimmed()), key.trimmed());
     if (line < 0)
         return std::nullopt;
     const QString& text = m_lines[line];
-    return Unquoted(text.mid(text.indexOf(u'=') + 1).trimmed());
+    return DecodedValue(text.mid(text.indexOf(u'=') + 1));
 }
 
 void IniFile::SetValue(const QString& section, const QString& key, const QString& value)
 {
     const QString name = key.trimmed();
-    const QString line = name + u'=' + value.trimmed();
+    const QString stored = EncodedValue(value);
     const Span span = FindSection(section.trimmed());
     if (span.header < 0) {
-        m_lines << u'[' + section.trimmed() + u']' << line;
+        m_lines << u'[' + section.trimmed() + u']' << name + u'=' + stored;
         return;
     }
     if (const qsizetype existing = FindKey(span, name); existing >= 0) {
-        m_lines[existing] = KeyName(m_lines[existing]).value() + u'=' + value.trimmed();
+        m_lines[existing] = KeyName(m_lines[existing]).value() + u'=' + stored;
         return;
     }
-    qsizetype behindLast = span.end;
-    while (behindLast > span.header + 1 && m_lines[behindLast - 1].trimmed().isEmpty())
-        --behindLast;
-    m_lines.insert(behindLast, line);
+    m_lines.insert(BehindLastLine(span), name + u'=' + stored);
 }
 
 bool IniFile::RemoveKey(const QString& section, const QString& key)
@@ -133,6 +262,15 @@ bool IniFile::RemoveSection(const QString& section)
     if (span.header < 0)
         return false;
     m_lines.remove(span.header, span.end - span.header);
+    return true;
+}
+
+bool IniFile::ClearSection(const QString& section)
+{
+    const Span span = FindSection(section.trimmed());
+    if (span.header < 0)
+        return false;
+    m_lines.remove(span.header + 1, BehindLastLine(span) - span.header - 1);
     return true;
 }
 

@@ -7,13 +7,12 @@
 
 namespace {
 
-// Loads, changes and saves the file; a file that cannot be read is left alone, so that nothing
-// in it is lost, and nothing is written when the change found nothing to do.
+// Loads, changes and saves the file under its lock; a file that cannot be read is left alone, so
+// that nothing in it is lost, and nothing is written when the change found nothing to do. Like the
+// profile functions, a write that fails is silent.
 void Edit(const QString& file, const std::function<bool(IniFile&)>& change)
 {
-    std::optional<IniFile> ini = IniFile::Load(file);
-    if (ini && change(*ini))
-        ini->Save(file);
+    IniFile::Update(file, change);
 }
 
 }  // namespace

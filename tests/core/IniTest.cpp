@@ -1,10 +1,12 @@
 #include "CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
 
+#include "core/IniFile.h"
 #include "core/modMain.h"
 #include "core/z_INI.h"
 
 #include <QDir>
+#include <QLockFile>
 #include <unistd.h>
 
 namespace {
@@ -73,7 +75,7 @@ TEST_F(Ini, WritesKeepEverythingElseInPlace)
                                    "Leer=\r\n"
                                    "Zitat=\"  a, b  \"\r\n"
                                    "Halb=\"x\r\n"
-                                   "Neu=1\r\n"
+                                   "Neu=\" 1 \"\r\n"
                                    "\r\n"
                                    "[Filter]\r\n"
                                    "; Liste\r\n"
@@ -88,7 +90,7 @@ TEST_F(Ini, WritesKeepEverythingElseInPlace)
     const QString afterDelete = Read("fixture.ini");
     EXPECT_FALSE(afterDelete.contains("F0=")) << afterDelete.toStdString();
     EXPECT_TRUE(afterDelete.startsWith("; Einstellungen\r\n[Allgemein]\r\nLang=16\r\n"));
-    EXPECT_TRUE(afterDelete.endsWith("Neu=1\r\n\r\n[allgemein]\r\nLang=7\r\n[Fenster]\r\nMainL=120\r\n"));
+    EXPECT_TRUE(afterDelete.endsWith("Neu=\" 1 \"\r\n\r\n[allgemein]\r\nLang=7\r\n[Fenster]\r\nMainL=120\r\n"));
 }
 
 TEST_F(Ini, ValuesRoundTripWhole)
@@ -138,4 +140,105 @@ TEST_F(Ini, KeepsTheLineEndsOfTheFile)
     EXPECT_EQ(Read("fixture.ini"), "[A]\nk=1\nj=2\n");
     const QString bom = Write("\xEF\xBB\xBF[A]\r\nk=1\r\n");
     EXPECT_EQ(z_INI::ProfileGetItemW("A", "k", "", bom), "1");
+}
+
+TEST_F(Ini, EveryValueRoundTripsAndNoneOpensAKey)
+{
+    const QString path = Write("[Ordnerlist]\r\nV0=/home\r\n");
+    const QString values[] = {
+        "/tmp/a\n[Allgemein]\nLang=25", "/daten/alt ", " führend", "\t", "\"in Anführung\"", "'einfach'",
+        "\"halb", "x\r\ny", "\\\"sieht escaped aus\"", "\\\"", "C:\\Daten\\", "a\\nb", "\x01\x7f", "=",
+    };
+    int n = 1;
+    for (const QString& value : values) {
+        const QString key = QStringLiteral("V%1").arg(n++);
+        z_INI::ProfileSetItem("Ordnerlist", key, value, path);
+        EXPECT_EQ(z_INI::ProfileGetItem("Ordnerlist", key, "default", path), value) << value.toStdString();
+    }
+    const QString text = Read("fixture.ini");
+    EXPECT_EQ(z_INI::ProfileGetItem("Allgemein", "Lang", "default", path), "default");
+    EXPECT_EQ(text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).size(), 2 + std::size(values));
+    EXPECT_TRUE(text.contains("V2=\"/daten/alt \"\r\n")) << "outer blanks are quoted, as hand-written files do";
+    EXPECT_TRUE(text.contains("V11=C:\\Daten\\\r\n")) << "backslashes stay plain outside the escaped form";
+}
+
+TEST_F(Ini, NamesMatchWithoutCaseInEveryScript)
+{
+    const QString path = Write("[FilterGrösse]\r\nGrösse=5\r\n[Ärger]\r\nΣίσυφος=1\r\n");
+    EXPECT_EQ(z_INI::ProfileGetItem("FILTERGRÖSSE", "GRÖSSE", "", path), "5");
+    EXPECT_EQ(z_INI::ProfileGetItem("ärger", "σίσυφος", "", path), "1");
+    z_INI::ProfileSetItem("filtergrösse", "grÖsse", "6", path);
+    EXPECT_EQ(Read("fixture.ini"), "[FilterGrösse]\r\nGrösse=6\r\n[Ärger]\r\nΣίσυφος=1\r\n");
+}
+
+TEST_F(Ini, ReadsWindows1252AndWritesUtf8)
+{
+    const QString path = Write("[FilterGr\xF6sse]\r\nTyp=\x80 \x93x\x94 \xDF\r\n");
+    EXPECT_EQ(z_INI::ProfileGetItem("FilterGrösse", "Typ", "", path), "€ “x” ß");
+    z_INI::ProfileSetItem("FilterGrösse", "Art", "größer", path);
+    EXPECT_EQ(Read("fixture.ini"), "[FilterGrösse]\r\nTyp=€ “x” ß\r\nArt=größer\r\n");
+}
+
+TEST_F(Ini, ClearedSectionKeepsItsPlace)
+{
+    const QString path = Write("[A]\r\nk=1\r\n\r\n[Liste]\r\n; alt\r\nF0=x\r\nF1=y\r\n\r\n[B]\r\nj=2\r\n");
+    const auto result = IniFile::Update(path, [](IniFile& ini) {
+        EXPECT_TRUE(ini.ClearSection("LISTE"));
+        EXPECT_FALSE(ini.ClearSection("Fehlt"));
+        ini.SetValue("Liste", "F0", "neu");
+        return true;
+    });
+    EXPECT_EQ(result, IniFile::WriteResult::Written);
+    EXPECT_EQ(Read("fixture.ini"), "[A]\r\nk=1\r\n\r\n[Liste]\r\nF0=neu\r\n\r\n[B]\r\nj=2\r\n");
+}
+
+TEST_F(Ini, BatchedUpdatesWriteOnceAndRespectTheLock)
+{
+    const QString path = Write("[A]\r\nk=1\r\n");
+    int edits = 0;
+    EXPECT_EQ(IniFile::Update(path,
+                              [&](IniFile& ini) {
+                                  ++edits;
+                                  for (int i = 0; i < 500; ++i)
+                                      ini.SetValue("B", QStringLiteral("F%1").arg(i), QString::number(i));
+                                  return true;
+                              }),
+              IniFile::WriteResult::Written);
+    EXPECT_EQ(edits, 1);
+    EXPECT_EQ(z_INI::ProfileGetItem("B", "F499", "", path), "499");
+    EXPECT_EQ(IniFile::Update(path, [](IniFile&) { return false; }), IniFile::WriteResult::Unchanged);
+
+    const QString before = Read("fixture.ini");
+    QLockFile otherWriter(path + ".lock");
+    ASSERT_TRUE(otherWriter.tryLock(0));
+    const auto locked = IniFile::Update(
+        path,
+        [](IniFile& ini) {
+            ini.SetValue("A", "k", "2");
+            return true;
+        },
+        50);
+    EXPECT_EQ(locked, IniFile::WriteResult::Locked);
+    EXPECT_EQ(Read("fixture.ini"), before) << "nothing is written past another writer's lock";
+    EXPECT_EQ(z_INI::ProfileGetItem("A", "k", "", path), "1") << "reading needs no lock";
+}
+
+TEST_F(Ini, UpdatesSayWhyTheyWroteNothing)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads and writes every file";
+    const auto setK = [](IniFile& ini) {
+        ini.SetValue("A", "k", "neu");
+        return true;
+    };
+    const QString unreadable = Write("[A]\r\nk=alt\r\n");
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    EXPECT_EQ(IniFile::Update(unreadable, setK), IniFile::WriteResult::Unreadable);
+    QFile::setPermissions(unreadable, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    QDir(folder.path()).mkdir("nurlesen");
+    const QString readOnly = folder.filePath("nurlesen/config.ini");
+    QFile::setPermissions(folder.filePath("nurlesen"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(IniFile::Update(readOnly, setK), IniFile::WriteResult::NotWritten);
+    EXPECT_FALSE(QFile::exists(readOnly));
 }
