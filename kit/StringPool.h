@@ -31,6 +31,7 @@ public:
             return f(QStringView(reinterpret_cast<const char16_t*>(data(e)), e.length()));
         return f(QLatin1StringView(data(e), e.length()));
     }
+    uint32_t length(Id id) const { return entry(id).length(); }
     size_t size() const { return m_entries.size(); }
     // The id of the empty text, which every pool holds.
     Id emptyId() const { return 0; }

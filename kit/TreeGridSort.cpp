@@ -111,6 +111,14 @@ void TreeGridStore::sortChildren(RowId parent, const SortDefinition& definition)
                                                        : nullptr);
     if (!list || definition.empty())
         return;
+    resetBegins();
+    sortList(*list, definition);
+    resetEnds();
+}
+
+void TreeGridStore::sortList(ChildList& target, const SortDefinition& definition)
+{
+    ChildList* list = &target;
     compactList(*list);
     const size_t count = list->ids.size();
     if (count > 1) {
@@ -154,7 +162,6 @@ void TreeGridStore::sortChildren(RowId parent, const SortDefinition& definition)
             list->ids[i] = sorted[i];
         dropIndex(*list);
     }
-    structureReset();
 }
 
 void TreeGridStore::sortLevel(int level)
@@ -162,17 +169,15 @@ void TreeGridStore::sortLevel(int level)
     const SortDefinition definition = levelStyle(level).sort;
     if (definition.empty())
         return;
+    resetBegins();
     if (level == 0) {
-        sortChildren(NoRow, definition);
-        return;
+        sortList(m_top, definition);
+    } else {
+        for (size_t id = 0; id < m_rows.size(); ++id) {
+            const Row& row = m_rows[id];
+            if (!(row.flags & Dead) && row.level == level - 1 && row.list != NoList)
+                sortList(m_lists[row.list], definition);
+        }
     }
-    const bool redrawWas = m_redraw;
-    m_redraw = false;
-    for (size_t id = 0; id < m_rows.size(); ++id) {
-        const Row& row = m_rows[id];
-        if (!(row.flags & Dead) && row.level == level - 1 && row.list != NoList)
-            sortChildren(static_cast<RowId>(id), definition);
-    }
-    m_redraw = redrawWas;
-    structureReset();
+    resetEnds();
 }

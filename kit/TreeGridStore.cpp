@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -89,6 +90,7 @@ TreeGridStore::ChildList& TreeGridStore::ensureList(RowId parent)
 
 void TreeGridStore::clear()
 {
+    resetBegins();
     m_rows.clear();
     m_cellWords.clear();
     m_garbageWords = 0;
@@ -111,7 +113,7 @@ void TreeGridStore::clear()
         m_keyNames.push_back(TreeKeyName);
         m_keys.insert(TreeKeyName.toCaseFolded(), TextKey);
     }
-    structureReset();
+    resetEnds();
 }
 
 RowId TreeGridStore::addRow(RowId parent, const CellValue& text)
@@ -128,6 +130,19 @@ RowId TreeGridStore::addRow(RowId parent, const CellValue& text)
         throw std::length_error("TreeGridStore: too many rows");
 
     ChildList& list = ensureList(parent);
+    // A row is added last below its parent: it shows right after the parent's shown rows.
+    bool exact = false;
+    if (!m_redraw) {
+        resetBegins();
+    } else if (m_listener) {
+        int64_t first = -1;
+        if (parent == NoRow)
+            first = m_top.subtree[Visible];
+        else if (m_rows[parent].flags & Expanded)
+            if (const int64_t at = displayRowOf(parent); at >= 0)
+                first = at + weight(parent, Visible);
+        exact = first >= 0 && shownInserting(first, 1);
+    }
     const auto id = static_cast<RowId>(m_rows.size());
     Row row{};
     row.parent = parent;
@@ -143,10 +158,10 @@ RowId TreeGridStore::addRow(RowId parent, const CellValue& text)
             if (index->built[tree])
                 index->trees[tree].append(0);
     applyDelta(id, Delta{1, 1, 1, 0});
+    if (exact)
+        m_listener->shownRowsInserted();
     if (m_redraw && m_listener)
         m_listener->rowAdded(id);
-    else
-        m_pendingReset = true;
     return id;
 }
 
@@ -174,10 +189,14 @@ void TreeGridStore::removeRow(RowId id)
 {
     if (!isLive(id))
         return;
-    if (m_redraw && m_listener)
+    bool exact = false;
+    if (!m_redraw) {
+        resetBegins();
+    } else if (m_listener) {
         m_listener->rowRemoving(id);
-    else
-        m_pendingReset = true;
+        if (const int64_t at = displayRowOf(id); at >= 0)
+            exact = shownRemoving(at, weight(id, Visible));
+    }
     Delta delta{};
     delta[All] = -static_cast<int64_t>(weight(id, All));
     delta[Visible] = -static_cast<int64_t>(weight(id, Visible));
@@ -192,6 +211,8 @@ void TreeGridStore::removeRow(RowId id)
     // removals O(1) amortised.
     if (m_redraw && list.dead * 4 >= list.ids.size())
         compactList(list);
+    if (exact)
+        m_listener->shownRowsRemoved();
 }
 
 uint32_t TreeGridStore::childCount(RowId parent) const
@@ -524,13 +545,24 @@ void TreeGridStore::setExpanded(RowId id, bool expand)
     if (row.flags & Dead || bool(row.flags & Expanded) == expand)
         return;
     const int64_t hidden = row.list == NoList ? 0 : m_lists[row.list].subtree[Visible];
+    bool exact = false;
+    if (!m_redraw) {
+        resetBegins();
+    } else if (m_listener && hidden != 0) {
+        if (const int64_t at = displayRowOf(id); at >= 0)
+            exact = expand ? shownInserting(at + 1, hidden) : shownRemoving(at + 1, hidden);
+    }
     row.flags = static_cast<uint8_t>(expand ? row.flags | Expanded : row.flags & ~Expanded);
     if (hidden != 0)
         applyDelta(id, Delta{0, expand ? hidden : -hidden, 0, 0});
+    if (exact) {
+        if (expand)
+            m_listener->shownRowsInserted();
+        else
+            m_listener->shownRowsRemoved();
+    }
     if (m_redraw && m_listener)
         m_listener->expansionChanged(id);
-    else
-        m_pendingReset = true;
 }
 
 void TreeGridStore::setCurrentRow(RowId row)
@@ -584,7 +616,7 @@ void TreeGridStore::setAllHighlighted(bool highlight)
         if (m_rows[id].list != NoList)
             recount(m_lists[m_rows[id].list]);
     recount(m_top);
-    structureReset();
+    changed(NoRow);
 }
 
 // ---- redraw and notifications -----------------------------------------------------------------
@@ -597,27 +629,57 @@ void TreeGridStore::setRedraw(bool on)
     if (!on)
         return;
     compactLists();
-    if (m_pendingReset)
-        structureReset();
+    const bool reset = std::exchange(m_pendingReset, false);
+    const bool content = std::exchange(m_pendingContent, false);
+    if (!m_listener)
+        return;
+    if (reset)
+        m_listener->storeReset();
+    else if (content)
+        m_listener->allRowsChanged();
 }
 
+// NoRow: any row may have changed.
 void TreeGridStore::changed(RowId row)
 {
-    if (m_redraw && m_listener)
+    if (!m_redraw)
+        m_pendingContent = true;
+    else if (m_listener && row == NoRow)
+        m_listener->allRowsChanged();
+    else if (m_listener)
         m_listener->rowChanged(row);
-    else
-        m_pendingReset = true;
 }
 
-void TreeGridStore::structureReset()
+void TreeGridStore::resetBegins()
 {
-    if (!m_redraw) {
-        m_pendingReset = true;
-        return;
+    if (m_redraw) {
+        if (m_listener)
+            m_listener->storeResetting();
+    } else if (!std::exchange(m_pendingReset, true) && m_listener) {
+        m_listener->storeResetting();
     }
-    m_pendingReset = false;
-    if (m_listener)
+}
+
+void TreeGridStore::resetEnds()
+{
+    if (m_redraw && m_listener)
         m_listener->storeReset();
+}
+
+bool TreeGridStore::shownInserting(int64_t first, int64_t count)
+{
+    if (count <= 0)
+        return false;
+    m_listener->shownRowsInserting(first, count);
+    return true;
+}
+
+bool TreeGridStore::shownRemoving(int64_t first, int64_t count)
+{
+    if (count <= 0)
+        return false;
+    m_listener->shownRowsRemoving(first, count);
+    return true;
 }
 
 // ---- values and cells -------------------------------------------------------------------------
@@ -861,7 +923,7 @@ void TreeGridStore::clearShownTexts(int column)
 {
     if (column >= 0 && static_cast<size_t>(column) < m_shown.size())
         std::vector<uint32_t>().swap(m_shown[column]);
-    structureReset();
+    changed(NoRow);
 }
 
 QString TreeGridStore::displayText(RowId row, int column, const QLocale& locale) const
@@ -1056,6 +1118,70 @@ int64_t TreeGridStore::find(int64_t from, int64_t to, QStringView text, FindMode
         if (rowMatches(row))
             return number;
     return -1;
+}
+
+std::vector<RowId> TreeGridStore::widestTextRows(int column, size_t count) const
+{
+    const ColumnDef& def = this->column(column);
+    const std::vector<uint32_t>* shown =
+        static_cast<size_t>(column) < m_shown.size() && !m_shown[column].empty() ? &m_shown[column] : nullptr;
+    auto length = [&](CellType type, uint64_t bits) -> uint32_t {
+        switch (type) {
+        case CellType::Text:
+            return m_strings.length(static_cast<uint32_t>(bits));
+        case CellType::Int: {
+            const auto value = static_cast<int64_t>(bits);
+            uint32_t digits = value < 0 ? 2 : 1;
+            for (uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : value; rest >= 10; rest /= 10)
+                ++digits;
+            return digits + digits / 3;  // digit groups
+        }
+        case CellType::Double:
+            return 16;
+        case CellType::Date:
+            return 19;
+        case CellType::Empty:
+            break;
+        }
+        return 0;
+    };
+    // A min-heap per level keeps the longest count candidates in one pass.
+    using Candidate = std::pair<uint32_t, RowId>;
+    std::vector<std::vector<Candidate>> best;
+    auto greater = [](const Candidate& a, const Candidate& b) { return a.first > b.first; };
+    for (size_t id = 0; id < m_rows.size(); ++id) {
+        const Row& row = m_rows[id];
+        if (row.flags & Dead)
+            continue;
+        uint32_t chars = 0;
+        if (shown && id < shown->size() && (*shown)[id] != 0) {
+            chars = m_strings.length((*shown)[id] - 1);
+        } else if (def.key == TextKey) {
+            chars = length(row.textType, (uint64_t{row.textHi} << 32) | row.textLo);
+        } else if (def.key != NoKey) {
+            const int64_t at = findCell(row, def.key);
+            if (at >= 0) {
+                const CellView cell = readCell(static_cast<uint32_t>(at));
+                chars = length(cell.type, cell.bits);
+            }
+        }
+        if (best.size() <= row.level)
+            best.resize(row.level + 1);
+        std::vector<Candidate>& heap = best[row.level];
+        if (heap.size() < count) {
+            heap.emplace_back(chars, static_cast<RowId>(id));
+            std::push_heap(heap.begin(), heap.end(), greater);
+        } else if (count > 0 && chars > heap.front().first) {
+            std::pop_heap(heap.begin(), heap.end(), greater);
+            heap.back() = {chars, static_cast<RowId>(id)};
+            std::push_heap(heap.begin(), heap.end(), greater);
+        }
+    }
+    std::vector<RowId> rows;
+    for (const std::vector<Candidate>& heap : best)
+        for (const Candidate& candidate : heap)
+            rows.push_back(candidate.second);
+    return rows;
 }
 
 size_t TreeGridStore::bytesReserved() const

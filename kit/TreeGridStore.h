@@ -77,16 +77,26 @@ struct NamedStyle {
     bool bold = false;
 };
 
-// Told about changes so a view can follow. While redraw is off nothing is told; switching it on
-// again reports one reset when anything changed meanwhile.
+// Told about changes so a view can follow. Outside a redraw bracket every change is told exactly:
+// shown rows that appear or go are announced before the store changes and confirmed after, so a
+// flat view can keep its row count in step. Inside a bracket the first structural change announces a
+// reset (storeResetting) and nothing else is told until redraw is on again, which ends it (storeReset);
+// a bracket that only changed contents ends with allRowsChanged instead.
 class TreeGridListener {
 public:
     virtual ~TreeGridListener() = default;
-    virtual void rowAdded(RowId row) = 0;
-    virtual void rowRemoving(RowId row) = 0;
-    virtual void rowChanged(RowId row) = 0;
-    virtual void expansionChanged(RowId row) = 0;
-    virtual void storeReset() = 0;
+    virtual void rowAdded(RowId) {}
+    virtual void rowRemoving(RowId) {}
+    virtual void rowChanged(RowId) {}
+    virtual void expansionChanged(RowId) {}
+    // The shown rows [first, first + count) in display order are about to appear or to go.
+    virtual void shownRowsInserting(int64_t /*first*/, int64_t /*count*/) {}
+    virtual void shownRowsInserted() {}
+    virtual void shownRowsRemoving(int64_t /*first*/, int64_t /*count*/) {}
+    virtual void shownRowsRemoved() {}
+    virtual void storeResetting() {}
+    virtual void storeReset() {}
+    virtual void allRowsChanged() {}
 };
 
 // The store behind a tree grid: rows with stable ids, cells by key, check states, looks, numbering,
@@ -204,6 +214,10 @@ public:
     // key, matches; -1 when none.
     int64_t find(int64_t from, int64_t to, QStringView text, FindMode mode, KeyId key = TextKey) const;
 
+    // The rows whose shown text in column is longest, by character count, up to count per level:
+    // fitting a column measures only these. Numbers count their digits, dates the date form.
+    std::vector<RowId> widestTextRows(int column, size_t count) const;
+
     // Redraw bracket: while off, nothing is reported; on again, tombstones are compacted and one
     // reset is reported when anything changed.
     void setRedraw(bool on);
@@ -310,7 +324,13 @@ private:
     QStringView textView(CellType type, uint32_t lo, uint32_t hi, QString& scratch) const;
 
     void changed(RowId row);
-    void structureReset();
+    // Around a change of many rows at once: outside a bracket a reset, inside the bracket's one.
+    void resetBegins();
+    void resetEnds();
+    // Around a change of the shown rows [first, first + count): exact outside a bracket.
+    bool shownInserting(int64_t first, int64_t count);
+    bool shownRemoving(int64_t first, int64_t count);
+    void sortList(ChildList& list, const SortDefinition& definition);
 
     // Sort support (TreeGridSort.cpp)
     // Numeric keys sort by number, text keys by pooled text id.
@@ -348,5 +368,6 @@ private:
     RowId m_current = NoRow;
     bool m_redraw = true;
     bool m_pendingReset = false;
+    bool m_pendingContent = false;
     TreeGridListener* m_listener = nullptr;
 };

@@ -1,0 +1,144 @@
+#pragma once
+
+#include "kit/TreeGridStore.h"
+
+#include <QHash>
+#include <QPixmap>
+#include <QTreeView>
+#include <functional>
+
+class TreeGridModel;
+class TreeGridDelegate;
+
+// What the grid tells its owner, called synchronously so that a value can be changed before it
+// takes effect. Rows are RowIds, columns 1-based, buttons 1 left, 2 right, 4 middle, shift bits
+// 1 Shift, 2 Ctrl, 4 Alt, key codes those of TreeGridView::keyCode, points in viewport pixels.
+struct TreeGridHandlers {
+    // A check box is being changed by the user: the row still holds its old value; the value left
+    // in newValue is stored afterwards.
+    std::function<void(RowId row, int column, int& newValue)> checkEdited;
+    std::function<void(RowId row, int button)> rowClick;
+    std::function<void(RowId row, int button)> rowDblClick;
+    // displayRow -1: the cell belongs to no row.
+    std::function<void(int64_t displayRow, int column)> cellClick;
+    std::function<void(int64_t displayRow, int column)> cellDblClick;
+    std::function<void(int keyCode, int shift)> keyDown;
+    std::function<void(int keyCode, int shift)> keyUp;
+    std::function<void(int button, int shift, QPoint point)> mouseMove;
+    std::function<void(int button, int shift, QPoint point)> mouseUp;
+    // clickValue 1 for a plain click, 2 with Ctrl held.
+    std::function<void(int column, int clickValue)> columnTitleClick;
+    // Raised for the user's expand and collapse and for single changes through setExpanded.
+    std::function<void(RowId row)> expanded;
+    std::function<void(RowId row)> collapsed;
+    std::function<void(const QStringList& paths)> filesDropped;
+};
+
+// The tree grid: a QTreeView over the flat TreeGridModel, drawn by its own delegate from the store
+// (indent, tree lines, the +/- box, check pictures, row pictures, texts, colours, bold and the
+// highlight). The highlight (multi-selection) and the current row live in the store; Qt's selection
+// model, editing and its expand-on-double-click are not used. Mouse and keys are the view's own
+// work: the +/- and check-box areas, click, Ctrl-click and Shift-click ranges in display order,
+// Ctrl+A, Up/Down/PageUp/PageDown/Home/End, Left/Right/+/- for expanding and collapsing. Space
+// changes nothing here: the owner toggles on key up.
+class TreeGridView : public QTreeView {
+    Q_OBJECT
+public:
+    enum class Area { None, Indent, TreeButton, CheckBox, Picture, Cell };
+    struct Hit {
+        Area area = Area::None;
+        RowId row = NoRow;
+        int64_t displayRow = -1;
+        int column = 0;  // 1-based, 0 none
+    };
+
+    explicit TreeGridView(TreeGridStore& store, QWidget* parent = nullptr);
+    ~TreeGridView() override;
+
+    TreeGridStore& store() const { return m_store; }
+    TreeGridModel& gridModel() const { return *m_model; }
+    TreeGridHandlers& handlers() { return m_handlers; }
+
+    // Redraw bracket: no painting and one model reset for any number of changes while off; on
+    // again, the current row and the row at the top are kept where they were.
+    void setRedraw(bool on);
+    bool redraw() const;
+
+    // Columns (1-based). The titles, keys, formats and alignments are the store's column
+    // definitions; applyColumns hands them to the header (visibility, widths).
+    void applyColumns();
+    void setColumnVisible(int column, bool visible);
+    bool columnVisible(int column) const;
+    void setColumnWidth(int column, int width);
+    int columnWidth(int column) const;
+    // Fits one column to its content: the header title and the longest texts of each level.
+    void fitColumn(int column);
+    int columnAt(int x) const;
+
+    // The picture list the levels' check pictures, the row pictures and the tree buttons refer to.
+    void setPicture(int number, const QPixmap& picture);
+    QPixmap picture(int number) const { return m_pictures.value(number); }
+    void setTreeButtonPictures(int collapsed, int expanded);
+    int collapsedPicture() const { return m_collapsedPicture; }
+    int expandedPicture() const { return m_expandedPicture; }
+    // Lays the rows out anew after a change of fonts or styles.
+    void relayout();
+
+    // Current row and expansion.
+    void setCurrentRow(RowId row);
+    // Un-highlights every highlighted row.
+    void clearHighlight();
+    // Sets the expanded flag and raises expanded or collapsed when it changed.
+    void setExpanded(RowId row, bool expanded);
+    void scrollToRow(RowId row);
+    RowId firstVisibleRow() const;
+
+    // Hit tests at a point of the viewport.
+    Hit hitTest(QPoint point) const;
+    RowId rowAt(QPoint point) const { return hitTest(point).row; }
+    // The rectangle of the row's +/- box or check box, in viewport pixels; empty when not shown.
+    QRect areaRect(RowId row, Area area) const;
+
+    // The program's codes for keys, buttons and modifiers.
+    static int keyCode(int qtKey);
+    static int shiftBits(Qt::KeyboardModifiers modifiers);
+    static int buttonCode(Qt::MouseButton button);
+
+    // The font a row is drawn in: the grid font, the size of the row's named style or level and bold.
+    QFont rowFont(RowId row) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    friend class TreeGridDelegate;
+    void toggleExpanded(RowId row);
+    void editCheck(RowId row, int column);
+    void clickSelect(RowId row, Qt::KeyboardModifiers modifiers);
+    void moveCurrent(RowId target, Qt::KeyboardModifiers modifiers);
+    void highlightRange(RowId from, RowId to, bool keepOthers);
+    void rememberTop();
+    void restoreTop();
+    int64_t pageRows() const;
+
+    TreeGridStore& m_store;
+    TreeGridModel* m_model;
+    TreeGridDelegate* m_delegate;
+    TreeGridHandlers m_handlers;
+    QHash<int, QPixmap> m_pictures;
+    int m_collapsedPicture = -1;
+    int m_expandedPicture = -1;
+    RowId m_anchor = NoRow;
+    RowId m_topBeforeReset = NoRow;
+    mutable QHash<int, QFont> m_fonts;
+};
