@@ -56,10 +56,18 @@ QString Escaped(const QString& value)
     QString out = EscapedOpen;
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case u'\\': out += QStringLiteral("\\\\"); break;
-        case u'\n': out += QStringLiteral("\\n"); break;
-        case u'\r': out += QStringLiteral("\\r"); break;
-        case u'\t': out += QStringLiteral("\\t"); break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
         default:
             if (IsControl(c))
                 out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
@@ -83,10 +91,18 @@ std::optional<QString> Unescaped(QStringView inner)
         if (++i >= inner.size())
             return std::nullopt;
         switch (inner[i].unicode()) {
-        case u'\\': out += u'\\'; break;
-        case u'n': out += u'\n'; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
+        case u'\\':
+            out += u'\\';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
         case u'x': {
             bool ok = false;
             const uint code = i + 2 < inner.size() ? inner.mid(i + 1, 2).toUInt(&ok, 16) : 0;
@@ -120,11 +136,22 @@ QString FromWindows1252(const QByteArray& bytes)
     return text;
 }
 
+// Line by line, so that a file cut inside a character, or one that an old program extended, loses
+// none of its other lines to the fallback.
 QString DecodedText(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    return utf8.hasError() ? FromWindows1252(bytes) : text;
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype start = 0; start < bytes.size();) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        const QByteArray line = bytes.sliced(start, end - start);
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString decoded = utf8(line);
+        text += utf8.hasError() ? FromWindows1252(line) : decoded;
+        start = end;
+    }
+    return text;
 }
 
 }  // namespace

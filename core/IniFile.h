@@ -10,8 +10,8 @@
 // pair of enclosing quotes is dropped on reading, the first of equal sections and keys counts. An
 // edit touches only the line it concerns: comments, blank lines and the order of everything else
 // stay; a changed key keeps its place, a new key goes behind the last line of its section, a new
-// section at the end. Files are written in UTF-8 and read in UTF-8, or in Windows-1252 when they are
-// no valid UTF-8; lines end with CR LF unless the file used LF alone.
+// section at the end. Files are written in UTF-8 and read in UTF-8, a line that is no valid UTF-8 in
+// Windows-1252; lines end with CR LF unless the file used LF alone.
 //
 // Every value comes back exactly as it was stored: one with outer blanks or enclosing quotes is
 // written in quotes, one with a line break or another control character in an escaped form
@@ -23,10 +23,10 @@ public:
 
     enum class WriteResult {
         Written,
-        Unchanged,    // the edit changed nothing, so nothing was written
-        Unreadable,   // the file exists but cannot be read: it is left as it is
-        Locked,       // another writer held the file's lock for the whole wait
-        NotWritten,   // the file or its lock file cannot be written
+        Unchanged,  // the edit changed nothing, so nothing was written
+        Unreadable,  // the file exists but cannot be read: it is left as it is
+        Locked,     // another writer held the file's lock for the whole wait
+        NotWritten,  // the file or its lock file cannot be written
     };
     // The one way files are changed: under the file's lock (a "<file>.lock" beside it) the file is read
     // afresh, edited in memory and, when the edit reports a change, saved atomically, so that a batch
@@ -54,7 +54,7 @@ public:
 private:
     struct Span {
         qsizetype header = -1;  // line of "[section]", -1 when the section is missing
-        qsizetype end = 0;      // one past the section's last line
+        qsizetype end = 0;     // one past the section's last line
     };
     Span FindSection(const QString& section) const;
     qsizetype FindKey(const Span& span, const QString& key) const;

@@ -179,6 +179,14 @@ TEST_F(Ini, ReadsWindows1252AndWritesUtf8)
     EXPECT_EQ(Read("fixture.ini"), "[FilterGrösse]\r\nTyp=€ “x” ß\r\nArt=größer\r\n");
 }
 
+TEST_F(Ini, ALineCutInsideACharacterCostsOnlyThatLine)
+{
+    const QString path = Write("[FilterGrösse]\r\nArt=1\r\n[Ordnerlist]\r\nV0=/home/jürgen\r\nV1=/daten/\xC3");
+    EXPECT_EQ(z_INI::ProfileGetItem("FilterGrösse", "Art", "", path), "1");
+    EXPECT_EQ(z_INI::ProfileGetItem("Ordnerlist", "V0", "", path), "/home/jürgen");
+    EXPECT_EQ(z_INI::ProfileGetItem("Ordnerlist", "V1", "", path), "/daten/Ã");
+}
+
 TEST_F(Ini, ClearedSectionKeepsItsPlace)
 {
     const QString path = Write("[A]\r\nk=1\r\n\r\n[Liste]\r\n; alt\r\nF0=x\r\nF1=y\r\n\r\n[B]\r\nj=2\r\n");
