@@ -51,29 +51,25 @@ bool IsControl(QChar c)
 // The opening of the escaped form; a plain value that begins so is escaped as well.
 const QString EscapedOpen = QStringLiteral("\\\"");
 
+// The characters written as a backslash and a letter; other control characters as \xHH.
+struct Escape {
+    char16_t plain;
+    char16_t letter;
+};
+constexpr Escape Escapes[] = {{u'\\', u'\\'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\t', u't'}};
+
 QString Escaped(const QString& value)
 {
     QString out = EscapedOpen;
     for (const QChar c : value) {
-        switch (c.unicode()) {
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (IsControl(c))
-                out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
+        const auto escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                         [&](const Escape& e) { return e.plain == c.unicode(); });
+        if (escape != std::end(Escapes))
+            out += u'\\' + QChar(escape->letter);
+        else if (IsControl(c))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
     }
     return out + u'"';
 }
@@ -90,31 +86,18 @@ std::optional<QString> Unescaped(QStringView inner)
         }
         if (++i >= inner.size())
             return std::nullopt;
-        switch (inner[i].unicode()) {
-        case u'\\':
-            out += u'\\';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'x': {
-            bool ok = false;
-            const uint code = i + 2 < inner.size() ? inner.mid(i + 1, 2).toUInt(&ok, 16) : 0;
-            if (!ok)
-                return std::nullopt;
-            out += QChar(code);
-            i += 2;
-            break;
+        const auto escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                         [&](const Escape& e) { return e.letter == inner[i].unicode(); });
+        if (escape != std::end(Escapes)) {
+            out += QChar(escape->plain);
+            continue;
         }
-        default:
+        bool ok = false;
+        const uint code = inner[i] == u'x' && i + 2 < inner.size() ? inner.mid(i + 1, 2).toUInt(&ok, 16) : 0;
+        if (!ok)
             return std::nullopt;
-        }
+        out += QChar(code);
+        i += 2;
     }
     return out;
 }

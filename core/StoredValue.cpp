@@ -89,13 +89,18 @@ std::optional<double> number(const QString& text)
     return value;
 }
 
-int32_t wholeNumber(const QString& text, int32_t defaultValue)
+std::optional<int32_t> wholeNumber(const QString& text)
 {
     const std::optional<double> value = RoundedWithin(text, std::numeric_limits<int32_t>::max());
-    return value ? static_cast<int32_t>(*value) : defaultValue;
+    return value ? std::optional<int32_t>(static_cast<int32_t>(*value)) : std::nullopt;
 }
 
-bool boolean(const QString& text, bool defaultValue)
+int32_t wholeNumber(const QString& text, int32_t defaultValue)
+{
+    return wholeNumber(text).value_or(defaultValue);
+}
+
+std::optional<bool> boolean(const QString& text)
 {
     const QString trimmed = text.trimmed();
     if (trimmed.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0)
@@ -103,7 +108,12 @@ bool boolean(const QString& text, bool defaultValue)
     if (trimmed.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0)
         return false;
     const std::optional<double> value = number(trimmed);
-    return value ? *value != 0 : defaultValue;
+    return value ? std::optional<bool>(*value != 0) : std::nullopt;
+}
+
+bool boolean(const QString& text, bool defaultValue)
+{
+    return boolean(text).value_or(defaultValue);
 }
 
 double leadingNumber(const QString& text, double defaultValue)

@@ -15,12 +15,15 @@ namespace StoredValue {
 // them allowed). nullopt for anything else.
 std::optional<double> number(const QString& text);
 
-// A whole number in 32 bits: the number rounded half to even; the default when the text is no
-// number or the number lies outside the range.
+// A whole number in 32 bits: the number rounded half to even; the default (or nullopt) when the
+// text is no number or the number lies outside the range.
 int32_t wholeNumber(const QString& text, int32_t defaultValue);
+std::optional<int32_t> wholeNumber(const QString& text);
 
-// "True" or "False" in any letter case, or a number (0 false, any other true); else the default.
+// "True" or "False" in any letter case, or a number (0 false, any other true); else the default
+// (or nullopt).
 bool boolean(const QString& text, bool defaultValue);
+std::optional<bool> boolean(const QString& text);
 
 // The number that the text begins with, blanks anywhere in it skipped and the rest from the first
 // character that does not fit ignored ("12 px" 12, "1 000" 1000, "2.5e1x" 25); the default when the

@@ -7,7 +7,6 @@
 #include "core/z_Translate.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -187,11 +186,10 @@ private:
         const std::optional<QString> stored = get(key);
         if (!stored)
             return defaultValue;
-        const int32_t low = StoredValue::wholeNumber(*stored, std::numeric_limits<int32_t>::min());
-        const int32_t high = StoredValue::wholeNumber(*stored, std::numeric_limits<int32_t>::max());
-        if (low != high || low < least || low > most)
+        const std::optional<int32_t> value = StoredValue::wholeNumber(*stored);
+        if (!value || *value < least || *value > most)
             return bad(key, *stored, defaultValue);
-        return low;
+        return *value;
     }
 
     bool truthValue(const QString& key, bool defaultValue)
@@ -199,8 +197,8 @@ private:
         const std::optional<QString> stored = get(key);
         if (!stored)
             return defaultValue;
-        const bool value = StoredValue::boolean(*stored, false);
-        return value == StoredValue::boolean(*stored, true) ? value : bad(key, *stored, defaultValue);
+        const std::optional<bool> value = StoredValue::boolean(*stored);
+        return value ? *value : bad(key, *stored, defaultValue);
     }
 
     template <class Value> Value bad(const QString& key, const QString& stored, Value defaultValue)
@@ -236,6 +234,16 @@ void FilterList(auto& io, FilterPageSetup& page, const QString& onSection, const
     io.listSection(listSection);
     io.includeMode(page.IncludeMode);
     io.list("F", page.Entries, false);
+}
+
+// One of the two size filters: on, relation (0 smaller, 1 larger), unit and size.
+void SizeFilter(auto& io, const QString& suffix, bool& enabled, int16_t& relation, int16_t defaultRelation,
+                SizeBoxSetup& limit)
+{
+    io.check("Aktiv" + suffix, enabled, false);
+    io.number("Art" + suffix, relation, defaultRelation, -1, 1);
+    io.sizeUnit("Typ" + suffix, limit.UnitIndex);
+    io.text(QStringLiteral("Grösse") + suffix, limit.Text, QStringLiteral("0"));
 }
 
 // The 17 sections in the order of the file; the writer and the reader walk the same keys.
@@ -290,14 +298,8 @@ void SetupSections(auto& io, SetupSettings& s)
     io.check("Aktiv", search.IgnoreHardlinks, false);
 
     io.section("FilterGrösse");
-    io.check("Aktiv", search.SizeFilterEnabled, false);
-    io.number("Art", search.SizeFilterRelation, int16_t{0}, -1, 1);
-    io.sizeUnit("Typ", search.SizeFilterLimit1.UnitIndex);
-    io.text("Grösse", search.SizeFilterLimit1.Text, QStringLiteral("0"));
-    io.check("Aktiv2", search.SizeFilterEnabled2, false);
-    io.number("Art2", s.SizeFilterRelation2, int16_t{1}, -1, 1);
-    io.sizeUnit("Typ2", search.SizeFilterLimit2.UnitIndex);
-    io.text("Grösse2", search.SizeFilterLimit2.Text, QStringLiteral("0"));
+    SizeFilter(io, QString(), search.SizeFilterEnabled, search.SizeFilterRelation, 0, search.SizeFilterLimit1);
+    SizeFilter(io, QStringLiteral("2"), search.SizeFilterEnabled2, s.SizeFilterRelation2, 1, search.SizeFilterLimit2);
 
     FilterList(io, search.FolderFilter, "Ordnerfilter", "DupFilterOrdner");
     FilterFlags(io, search.FolderFilter, "OrdnerFilterPlatzhalter", "OrdnerFilterGrossKlein");
