@@ -1,5 +1,7 @@
 #include "platform/FreedesktopTrash.h"
 
+#include "platform/OsFile.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -120,25 +122,6 @@ QByteArray TrashInfo(const QString& absolutePath, const QString& pathBase)
            + QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_qs).toLatin1() + "\n";
 }
 
-bool ExistsNoFollow(const QString& path)
-{
-    struct stat st {};
-    return ::lstat(Native(path).constData(), &st) == 0;
-}
-
-// Renames without replacing: an item already in files/ under that name is never overwritten.
-int RenameNoReplace(const QString& from, const QString& to)
-{
-    if (::renameat2(AT_FDCWD, Native(from).constData(), AT_FDCWD, Native(to).constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return LastErrno();
-    // The file system cannot refuse replacement itself; check first.
-    if (ExistsNoFollow(to))
-        return EEXIST;
-    return ::rename(Native(from).constData(), Native(to).constData()) == 0 ? 0 : LastErrno();
-}
-
 int WriteInfoExclusive(const QString& infoPath, const QByteArray& info)
 {
     const int fd = ::open(Native(infoPath).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -165,7 +148,8 @@ int MoveUnderFreeName(const QString& absolutePath, const TrashLocation& location
                 continue;
             return error;
         }
-        const int error = RenameNoReplace(absolutePath, location.Folder + u"/files/"_qs + name);
+        const int error = RenameNoReplaceAt(AT_FDCWD, Native(absolutePath), AT_FDCWD,
+                                            Native(location.Folder + u"/files/"_qs + name));
         if (error == 0)
             return 0;
         ::unlink(Native(infoPath).constData());

@@ -44,7 +44,8 @@ bool SameFile(const struct stat& a, const struct stat& b)
 
 // rename(2), and across file systems a copy of a regular file that is then removed. Refuses a target
 // that is the source itself: rename() between two names of one file does nothing and succeeds.
-// Returns 0 or the errno; timesError as in CopyRegularFile.
+// A failed move leaves the source and an existing target as they were: the copy waits under a
+// temporary name until the source is gone. Returns 0 or the errno; timesError as in CopyRegularFile.
 int32_t MoveEntry(const QString& source, const QString& target, const struct stat& sourceStat,
                   int32_t& timesError)
 {
@@ -61,15 +62,18 @@ int32_t MoveEntry(const QString& source, const QString& target, const struct sta
     const int32_t error = KeepErrno();
     if (error != EXDEV || !S_ISREG(sourceStat.st_mode))
         return error;
-    if (const int32_t copyError = CopyRegularFile(source, target, &timesError))
+    QByteArray temporary;
+    if (const int32_t copyError = CopyToTemporary(source, target, temporary, &timesError))
         return copyError;
     if (unlink(from.constData()) != 0) {
-        // The source must not survive beside a copy reported as moved: take the copy back.
         const int32_t unlinkError = KeepErrno();
-        unlink(to.constData());
+        unlink(temporary.constData());
         SetLastOsError(unlinkError);
         return unlinkError;
     }
+    // The source is gone: a copy that cannot take its name stays under the temporary one, never lost.
+    if (rename(temporary.constData(), to.constData()) != 0)
+        return KeepErrno();
     return 0;
 }
 
