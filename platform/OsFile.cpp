@@ -189,14 +189,20 @@ int32_t CopyFileMetadata(int to, const struct stat& source)
     return futimens(to, times) == 0 ? 0 : errno;
 }
 
-int32_t CreateTemporaryAt(int dirFd, const QByteArray& prefix, QByteArray& name, OsFile& file)
+QByteArray TemporaryName(const QByteArray& prefix)
 {
     static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     static std::minstd_rand generator(static_cast<unsigned>(std::random_device{}()));
+    QByteArray name = prefix;
+    for (int i = 0; i < 6; ++i)
+        name += Letters[generator() % (sizeof Letters - 1)];
+    return name;
+}
+
+int32_t CreateTemporaryAt(int dirFd, const QByteArray& prefix, QByteArray& name, OsFile& file)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix;
-        for (int i = 0; i < 6; ++i)
-            name += Letters[generator() % (sizeof Letters - 1)];
+        name = TemporaryName(prefix);
         file = OsFile::OpenAt(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
         if (file.IsOpen())
             return 0;

@@ -61,6 +61,8 @@ int32_t CopyFileContent(int from, int to, off_t size, const CopyProceed& proceed
 // source's status. Some file systems keep no times or modes: that fails nothing; the result is the
 // errno of a failed time copy, 0 when the times were kept.
 int32_t CopyFileMetadata(int to, const struct stat& source);
+// "<prefix>" and six random letters and digits: a name for a temporary entry, tried until free.
+QByteArray TemporaryName(const QByteArray& prefix);
 // A new empty file "<prefix>XXXXXX" in the folder, created exclusively with mode 0600; 0 or the errno.
 int32_t CreateTemporaryAt(int dirFd, const QByteArray& prefix, QByteArray& name, OsFile& file);
 // renameat2 without replacing: an existing target is EEXIST, never overwritten. Where the file system
