@@ -198,7 +198,7 @@ int32_t FileOps::TruncateToZero(const FileEntry& file, const std::vector<const F
     struct stat st;
     if (fstat(handle.Fd(), &st) != 0)
         return Errno();
-    if (!SameInode(file.Status, st))
+    if (!Unchanged(file.Status, st))
         return FileChanged;
     if (!S_ISREG(st.st_mode))
         return FileNotRegular;

@@ -1,4 +1,5 @@
 #include "platform/z_FilesystemShell.h"
+#include "tests/support/ScopedDataHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,27 +28,6 @@ QByteArray ReadFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
-
-// Points $XDG_DATA_HOME at a temporary folder for the duration of a test.
-class ScopedDataHome {
-public:
-    explicit ScopedDataHome(const QString& folder)
-        : m_had(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_old(qgetenv("XDG_DATA_HOME"))
-    {
-        qputenv("XDG_DATA_HOME", QFile::encodeName(folder));
-    }
-    ~ScopedDataHome()
-    {
-        if (m_had)
-            qputenv("XDG_DATA_HOME", m_old);
-        else
-            qunsetenv("XDG_DATA_HOME");
-    }
-
-private:
-    bool m_had;
-    QByteArray m_old;
-};
 
 }  // namespace
 
