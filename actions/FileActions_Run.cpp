@@ -359,13 +359,10 @@ QString FileActions::runAction(Run& run, GroupContext& context, FileEntry& file,
     if (o.Aktion == ActionCopy) {
         QString error;
         QString target;
-        if (!BackupDaten(file, error, target, false, o.Ordnerstruktur)) {
-            modMain::LogProtokoll(TL(3724, QStringLiteral("Die Datei '%1' konnte nicht in den Ordner '%2' kopiert werden: %3"),
-                                     file.Path, m_TargetFolder, error));
-            return error.isEmpty() ? TL(3724, QStringLiteral("Die Datei '%1' konnte nicht in den Ordner '%2' kopiert werden: %3"),
-                                        file.Path, m_TargetFolder, error)
-                                   : error;
-        }
+        // The failure names the file and the folder as well as the reason.
+        if (!BackupDaten(file, error, target, false, o.Ordnerstruktur))
+            return TL(3724, QStringLiteral("Die Datei '%1' konnte nicht in den Ordner '%2' kopiert werden: %3"),
+                      file.Path, m_TargetFolder, error);
         if (logSuccess)
             modMain::LogProtokoll(TL(3725, QStringLiteral("KOPIERT: '%1' nach '%2'"), file.Path, m_TargetFolder));
         processed = true;
@@ -388,12 +385,8 @@ QString FileActions::runAction(Run& run, GroupContext& context, FileEntry& file,
         QString target;
         QString timesWarning;
         if (!BackupDaten(file, reason, target, true, o.Ordnerstruktur, &timesWarning)) {
-            modMain::LogProtokoll(TL(3726, QStringLiteral("Die Datei '%1' konnte nicht in den Ordner '%2' verschoben werden: %3"),
-                                     file.Path, m_TargetFolder, reason));
-            actionError = reason.isEmpty() ? TL(3726, QStringLiteral("Die Datei '%1' konnte nicht in den Ordner '%2' "
-                                                                     "verschoben werden: %3"),
-                                                file.Path, m_TargetFolder, reason)
-                                           : reason;
+            actionError = TL(3726, QStringLiteral("Die Datei '%1' konnte nicht in den Ordner '%2' verschoben werden: %3"),
+                             file.Path, m_TargetFolder, reason);
             return EIO;
         }
         if (!timesWarning.isEmpty())
