@@ -65,6 +65,8 @@ protected:
     {
         CoreFixture::SetUp();
         ASSERT_TRUE(disk.isValid());
+        // Never the user's own trash.
+        home = std::make_unique<ScopedDataHome>(disk.filePath(QStringLiteral("home")));
         MsgBox::SetPresenter([this](const MsgBox::Request& request) {
             prompts << request.Prompt;
             if (answers.empty())
@@ -83,6 +85,7 @@ protected:
     {
         EXPECT_EQ(Process().ErrorCount, 0) << "an error was reported";
         EXPECT_EQ(view.busyEntered, view.busyLeft) << "busy mode left on";
+        home.reset();
         CoreFixture::TearDown();
     }
 
@@ -156,6 +159,7 @@ protected:
     FileActionOptions& Options() { return *view.options; }
 
     QTemporaryDir disk;
+    std::unique_ptr<ScopedDataHome> home;
     TreeGridStore grid;
     FakeActionView view;
     int32_t duplicateFiles = 0;

@@ -151,7 +151,6 @@ TEST_F(FileActionRun, EachActionOnDiskInTheRowsAndInTheLog)
         QDir(disk.path()).removeRecursively();
         QDir().mkpath(disk.path());
         QFile::remove(folder.filePath(Process().TmpLogName));
-        ScopedDataHome home(Disk("home"));
         const QString target = c.otherFileSystem ? other.path() : Disk("target");
 
         const RowId group = KeptAndChecked();

@@ -8,6 +8,8 @@
 #include <QDir>
 #include <cerrno>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -137,6 +139,47 @@ TEST_F(FilePrimitives, MoveAcrossFileSystemsKeepsTimesAndMode)
               "#18 - Invalid cross-device link");
     EXPECT_FALSE(moved);
     EXPECT_TRUE(Exists(Path("folder")));
+}
+
+namespace {
+
+// Sets or clears the immutable flag of a folder; false where the file system or our rights refuse it.
+bool SetImmutable(const QString& folder, bool on)
+{
+    OsFile handle = OsFile::Open(folder, O_RDONLY | O_DIRECTORY);
+    int flags = 0;
+    if (!handle.IsOpen() || ioctl(handle.Fd(), FS_IOC_GETFLAGS, &flags) != 0)
+        return false;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    return ioctl(handle.Fd(), FS_IOC_SETFLAGS, &flags) == 0;
+}
+
+}  // namespace
+
+TEST_F(FilePrimitives, AMoveAcrossFileSystemsThatCannotRemoveItsSourceLeavesBothFilesAsTheyWere)
+{
+    QString other;
+    if (!OtherFileSystem(m_dir.path(), other))
+        GTEST_SKIP() << "only one file system available";
+    QTemporaryDir otherDir(other + QStringLiteral("/zx-move-XXXXXX"));
+    MakeDir(Path("locked"));
+    WriteFile(Path("locked/source"), "source");
+    const QString target = otherDir.filePath("target");
+    WriteFile(target, "existing");
+    if (!SetImmutable(Path("locked"), true))
+        GTEST_SKIP() << "no immutable folders here";
+
+    const QString result = xMoveFile_W(Path("locked/source"), target);
+    SetImmutable(Path("locked"), false);
+    EXPECT_EQ(result, "#1 - Operation not permitted");
+    QFile source(Path("locked/source"));
+    QFile kept(target);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(source.readAll(), "source");
+    EXPECT_EQ(kept.readAll(), "existing");
+    EXPECT_EQ(QDir(otherDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"target"});
 }
 
 TEST_F(FilePrimitives, CopiesKeepContentAndHoles)
