@@ -1,6 +1,7 @@
 #include "kit/ui/TreeGridDelegate.h"
 
 #include "kit/ui/TreeGridModel.h"
+#include "kit/ui/TreeGridPictures.h"
 #include "kit/ui/TreeGridView.h"
 
 #include <QPainter>
@@ -8,11 +9,6 @@
 namespace {
 
 constexpr int PictureSide = 16;
-
-QColor fromOle(OleColor colour)
-{
-    return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-}
 
 }  // namespace
 
