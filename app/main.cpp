@@ -1,10 +1,11 @@
-#include "app/PlaceholderMainWindow.h"
 #include "app/Version.h"
 #include "core/ui/CoreUi.h"
+#include "core/ui/ProgramIcons.h"
 #include "process/modMain_Startup.h"
 #include "process/z_MainInit_Startup.h"
 #include "dialogs/frmFehler.h"
 #include "platform/z_System.h"
+#include "setup/frmMain.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -14,11 +15,10 @@
 
 namespace {
 
-// The main window of the program. The search set-up window frmMain takes the placeholder's place
-// here; its unload handler ends the process with modMain::EndProgram.
+// The search set-up window; its unload ends the process with modMain::EndProgram.
 void ShowMainWindow()
 {
-    (new PlaceholderMainWindow)->show();
+    (new frmMain)->show();
 }
 
 // "--version" answers without a display, so it is looked for before the application starts.
@@ -39,6 +39,7 @@ int main(int argc, char** argv)
         return 0;
     }
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(ProgramIcons::AppIcon());
     InstallCoreUi();
     z_System::InstallSystemReportProvider();
     frmFehler::RegisterAsErrorPresenter();

@@ -17,6 +17,18 @@ namespace {
 
 const QString RestartSwitch = QStringLiteral("-RESTART");
 
+modMain::Launcher& CurrentLauncher()
+{
+    static modMain::Launcher launcher;
+    return launcher;
+}
+
+bool Launch(const QString& program, const QStringList& arguments)
+{
+    const modMain::Launcher& launcher = CurrentLauncher();
+    return launcher ? launcher(program, arguments) : QProcess::startDetached(program, arguments);
+}
+
 // A run's temporary log: the tick-count name with the process id in front, since two instances
 // may start within one tick.
 QString TemporaryLogName()
@@ -103,12 +115,17 @@ void EndProgram(bool restart)
         [&] {
             z_Translate::Exit_Sprache();
             z_MainInit::xReleaseAppMutex();
-            if (restart && !QProcess::startDetached(QCoreApplication::applicationFilePath(), {RestartSwitch}))
+            if (restart && !Launch(QCoreApplication::applicationFilePath(), {RestartSwitch}))
                 throw ZxError(53, QStringLiteral("EndProgram"),
                               QStringLiteral("The program could not be started again: ") +
                                   QCoreApplication::applicationFilePath());
         },
         restart);
+}
+
+void SetLauncher(Launcher launcher)
+{
+    CurrentLauncher() = std::move(launcher);
 }
 
 }  // namespace modMain

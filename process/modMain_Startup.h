@@ -36,4 +36,9 @@ void Init_Textbausteine();
 // "-RESTART".
 void EndProgram(bool restart);
 
+// Starts a program detached with an argument list; false when it could not be started.
+using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+// The launcher EndProgram restarts the program with; an empty one restores QProcess::startDetached.
+void SetLauncher(Launcher launcher);
+
 }  // namespace modMain

@@ -1,0 +1,5 @@
+#include "setup/FileFilterPage.h"
+
+FileFilterPage::FileFilterPage(QWidget* parent) : OptionPageWidget(PageFileFilter, parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "setup/FolderFilterPage.h"
+
+FolderFilterPage::FolderFilterPage(QWidget* parent) : OptionPageWidget(PageFolderFilter, parent)
+{
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "setup/OptionPage.h"
+
+#include <QSize>
+#include <QWidget>
+
+class QVBoxLayout;
+class kxFrame;
+
+// One option page of the main window: a titled frame filling the page, whose content() the page's
+// own class fills. The window's scroll container shows one page at a time and sizes it.
+class OptionPageWidget : public QWidget {
+    Q_OBJECT
+public:
+    OptionPageWidget(OptionPage page, QWidget* parent);
+
+    OptionPage page() const { return m_page; }
+    // The design size, grown to what the page's controls need in the present font.
+    QSize designSize() const;
+
+    // The page's titled frame and the layout inside it for the page's controls.
+    kxFrame* titleFrame() const { return m_frame; }
+    QVBoxLayout* content() const { return m_content; }
+
+    // The page's part of frmMain.Init_Controls (start-up, before the page is first shown).
+    virtual void initControls() {}
+    // The page's part of frmMain.Form_Activate (once, at the window's first activation).
+    virtual void firstActivation() {}
+
+private:
+    OptionPage m_page;
+    kxFrame* m_frame;
+    QVBoxLayout* m_content;
+};

@@ -1,0 +1,5 @@
+#include "setup/OptionsPage.h"
+
+OptionsPage::OptionsPage(QWidget* parent) : OptionPageWidget(PageOptions, parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "setup/PreviewListsPage.h"
+
+PreviewListsPage::PreviewListsPage(QWidget* parent) : OptionPageWidget(PagePreviewLists, parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "setup/ProfilesPage.h"
+
+ProfilesPage::ProfilesPage(QWidget* parent) : OptionPageWidget(PageProfiles, parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "setup/SavedResultsPage.h"
+
+SavedResultsPage::SavedResultsPage(QWidget* parent) : OptionPageWidget(PageSearchResults, parent)
+{
+}

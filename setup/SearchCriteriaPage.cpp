@@ -1,0 +1,5 @@
+#include "setup/SearchCriteriaPage.h"
+
+SearchCriteriaPage::SearchCriteriaPage(QWidget* parent) : OptionPageWidget(PageSearchCriteria, parent)
+{
+}

@@ -1,0 +1,5 @@
+#include "setup/SearchOptionsPage.h"
+
+SearchOptionsPage::SearchOptionsPage(QWidget* parent) : OptionPageWidget(PageSearchOptions, parent)
+{
+}

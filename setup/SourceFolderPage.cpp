@@ -1,0 +1,5 @@
+#include "setup/SourceFolderPage.h"
+
+SourceFolderPage::SourceFolderPage(QWidget* parent) : OptionPageWidget(PageSourceFolders, parent)
+{
+}

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "core/MainWindowHooks.h"
+#include "setup/OptionPage.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <cstdint>
+
+class CommandBars;
+class CommandControl;
+class OptionPageWidget;
+class ScrollContainer;
+
+// The program's main window, the search set-up: the page bar and the command bar, the scroll
+// container scMain showing one of the nine option pages, help per page, the window's keys, the
+// language switch, start-up and shut-down. Closing it ends the program.
+class frmMain : public QMainWindow, public MainWindowHooks {
+    Q_OBJECT
+public:
+    // MainWindowCommand: the ids of the bars' items.
+    enum MainWindowCommand : int {
+        CmdStart = 1,
+        CmdSearchCriteria = 4,
+        CmdSourceFolders = 5,
+        CmdFileFilter = 6,
+        CmdFolderFilter = 7,
+        CmdPreviewLists = 8,
+        CmdOptions = 9,
+        CmdLog = 10,
+        CmdHelp = 13,
+        CmdInfo = 14,
+        CmdDeleteLog = 16,
+        CmdSearchResults = 17,
+        CmdSearchOptions = 18,
+        CmdProfiles = 19,
+        CmdQuit = 20,
+        CmdDonate = 21,
+        CmdLanguage = 22,
+        CmdGerman = 23,
+        CmdEnglish = 24,
+        CmdDutch = 25,
+        CmdItalian = 26,
+        CmdSwedish = 27,
+    };
+
+    // Loads the window (Form_Load); show() then runs its first activation.
+    explicit frmMain(QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    std::vector<int32_t> criteriaValues() const override;
+    QStringList checkedSourceFolders() const override;
+    QString appTitleText() const override { return AppTitleText; }
+
+    // The page shown; whoever changes it calls ShowProperty.
+    uint8_t currentPage() const { return m_currentPage; }
+    void setCurrentPage(uint8_t page) { m_currentPage = page; }
+    void ShowProperty();
+    void HilfeAnzeigen();
+    void ShowHelp();
+    void ChangeLanguage(uint8_t languageId);
+    void cbrMenu_Execute(CommandControl* control);
+
+    // The search set-up's own procedures (source folders, checks before a search, the command
+    // line, settings, profiles, saved results, log); their bodies live in the frmMain_*.cpp file
+    // of their subsystem.
+    void Start();
+    void Init_Kommandozeile();
+    void Init_Listview_Ordner();
+    void Ordner_LaufwerkeEinlesen();
+    void Ordner_SpecialFoldersAdden();
+    void Ordner_SortList();
+    void EinstellungenLaden(const QString& file, bool skipFolders, bool loadCriteria);
+    virtual void EinstellungenSpeichern(const QString& file);
+    void Init_Fensterposition();
+    virtual void FensterpositionSpeichern();
+    void Init_Dateivorschau();
+    void Init_SearchResults();
+    void Init_ProfileList();
+    void LogfileDEL();
+    void LogAnzeigen();
+    void LogLöschen();
+
+    // "Zorvex <version> (Portable Edition)": the base of the window captions.
+    QString AppTitleText;
+    // A language switch asks for a restart when the window unloads.
+    bool m_bQuorileNeuStarten = false;
+
+    CommandBars* cbrMenu;
+    ScrollContainer* scMain;
+    std::array<OptionPageWidget*, OptionPageCount> picOptionen{};
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The bars carry no menu of their own.
+    QMenu* createPopupMenu() override { return nullptr; }
+
+private:
+    void Form_Load();
+    void Form_Activate();
+    void Form_QueryUnload();
+    void Form_Unload();
+    void Init_App_Title();
+    void Init_Controls();
+    void Init_CommandBars();
+    void Init_Toolbar_Drives();
+    void Init_Keys();
+    void scMain_Resize();
+    void SetDonateVisible(bool visible);
+
+    bool m_activated = false;
+    uint8_t m_currentPage = PageSourceFolders;
+};

@@ -1,0 +1,6 @@
+// The profile list on page 8. Filled with the profiles.
+#include "setup/frmMain.h"
+
+void frmMain::Init_ProfileList()
+{
+}
