@@ -3,16 +3,18 @@
 #include "app/Version.h"
 #include "core/ProcessState.h"
 #include "core/Trap.h"
+#include "core/ui/ProgramIcons.h"
 #include "core/ui/z_Internet.h"
 #include "core/ui/z_TranslateForm.h"
 #include "core/z_Translate.h"
 
-#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyle>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -91,43 +93,80 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent)
     setObjectName(QString::fromLatin1(Module));
     setWindowTitle(QStringLiteral("Info"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(fromTwips(QRect(0, 0, 5595, 3030)).size());
+    setWindowIcon(ProgramIcons::AppIcon());
 
+    // The design's places and sizes are the least each control gets; the layout grows them to
+    // their texts in the present font and language.
     Image1 = makeLabel(QString(), "Image1", QString(), QRect(150, 135, 720, 720));
-    Image1->setPixmap(QApplication::windowIcon().isNull()
-                          ? style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(Image1->size())
-                          : QApplication::windowIcon().pixmap(Image1->size()));
+    Image1->setPixmap(ProgramIcons::AppIcon().pixmap(Image1->minimumSize()));
+    Image1->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     Label1_0 = makeLabel(QStringLiteral("Zorvex"), "Label1_0", QStringLiteral("-T-"), QRect(1050, 210, 810, 285));
     QFont nameFont = Label1_0->font();
     nameFont.setBold(true);
     nameFont.setPointSize(nameFont.pointSize() + 4);
     Label1_0->setFont(nameFont);
-    Label1_1 = makeLabel(QString(), "Label1_1", QStringLiteral("-T-"), QRect(1050, 540, 3000, 210));
+    Label1_1 = makeLabel(QString(), "Label1_1", QStringLiteral("-T-"), QRect(1050, 540, 1035, 210));
     Label1_8 = makeLabel(QStringLiteral("Homepage:"), "Label1_8", QStringLiteral("3594T-"), QRect(270, 2130, 945, 210));
-    Label1_2 = makeLink(QString(), "Label1_2", QStringLiteral("-T3599"), QRect(1275, 2130, 2800, 210));
+    Label1_2 = makeLink(QString(), "Label1_2", QStringLiteral("-T3599"), QRect(1275, 2130, 1290, 210));
     Label1_2->setToolTip(QStringLiteral("Zorvex Homepage"));
     Label1_12 = makeLabel(QStringLiteral("Support:"), "Label1_12", QStringLiteral("3593T-"), QRect(480, 2430, 720, 210));
     Label1_11 = makeLink(QStringLiteral("Forum"), "Label1_11", QStringLiteral("3600T3601"), QRect(1275, 2430, 510, 210));
     Label1_11->setToolTip(QStringLiteral("Zorvex Support"));
     Label1_4 = makeLabel(QStringLiteral("Übersetzung:"), "Label1_4", QStringLiteral("3131T-"), QRect(105, 2730, 1095, 210));
     Label1_6 = makeLink(QString(), "Label1_6", QStringLiteral("-T-"), QRect(1275, 2730, 60, 210));
+    for (QLabel* caption : {Label1_8, Label1_12, Label1_4})
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     const QRect donation(4605, 75, 930, 465);
     Image2_0 = makeLink(QString(), "Image2_0", QString(), donation);
-    Image2_0->setPixmap(donationPixmap(QStringLiteral("Donate"), Image2_0->size(), palette()));
+    Image2_0->setPixmap(donationPixmap(QStringLiteral("Donate"), Image2_0->minimumSize(), palette()));
     Image2_0->setToolTip(QStringLiteral("Make a donation and support the further development of Zorvex"));
     Image2_1 = makeLink(QString(), "Image2_1", QString(), donation);
-    Image2_1->setPixmap(donationPixmap(QStringLiteral("Spenden"), Image2_1->size(), palette()));
+    Image2_1->setPixmap(donationPixmap(QStringLiteral("Spenden"), Image2_1->minimumSize(), palette()));
     Image2_1->setToolTip(QStringLiteral("Unterstützen Sie mit einer Spende die weitere Entwicklung von Zorvex"));
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setProperty(z_Translate::TagProperty, QStringLiteral("3957T-"));
-    cmdOK->setGeometry(fromTwips(QRect(4230, 2580, 1260, 345)));
+    cmdOK->setMinimumSize(fromTwips(QRect(4230, 2580, 1260, 345)).size());
     cmdOK->setDefault(true);
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
 
+    auto* title = new QVBoxLayout;
+    title->addWidget(Label1_0);
+    title->addWidget(Label1_1);
+    title->addStretch();
+    auto* donationPlace = new QGridLayout;
+    donationPlace->addWidget(Image2_0, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    donationPlace->addWidget(Image2_1, 0, 0, Qt::AlignTop | Qt::AlignRight);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(12);
+    head->addWidget(Image1, 0, Qt::AlignTop);
+    head->addLayout(title, 1);
+    head->addLayout(donationPlace);
+
+    auto* links = new QGridLayout;
+    links->setHorizontalSpacing(6);
+    links->addWidget(Label1_8, 0, 0);
+    links->addWidget(Label1_2, 0, 1);
+    links->addWidget(Label1_12, 1, 0);
+    links->addWidget(Label1_11, 1, 1);
+    links->addWidget(Label1_4, 2, 0);
+    links->addWidget(Label1_6, 2, 1);
+    links->setColumnStretch(1, 1);
+    auto* foot = new QHBoxLayout;
+    foot->addLayout(links, 1);
+    foot->addWidget(cmdOK, 0, Qt::AlignBottom);
+
+    auto* form = new QVBoxLayout(this);
+    form->setContentsMargins(10, 9, 6, 6);
+    form->addLayout(head);
+    form->addStretch();
+    form->addLayout(foot);
+    setMinimumSize(fromTwips(QRect(0, 0, 5595, 3030)).size());
+
     Form_Load();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QLabel* frmInfo::makeLabel(const QString& text, const char* name, const QString& tag, QRect twips)
@@ -136,7 +175,7 @@ QLabel* frmInfo::makeLabel(const QString& text, const char* name, const QString&
     label->setObjectName(QString::fromLatin1(name));
     if (!tag.isEmpty())
         label->setProperty(z_Translate::TagProperty, tag);
-    label->setGeometry(fromTwips(twips));
+    label->setMinimumSize(fromTwips(twips).size());
     return label;
 }
 
@@ -164,7 +203,6 @@ void frmInfo::Form_Load()
                                                  process.IsBetaBuild == 1));
         Label1_2->setText(process.ProductWebAddress);
         Label1_6->setText(InfoTexts::TranslatorCredit(process.LanguageId));
-        Label1_6->adjustSize();
         Label1_1->setText(Label1_1->text() + QStringLiteral(" (Portable Edition)"));
     });
 }

@@ -1,5 +1,6 @@
 #include "setup/frmMain.h"
 
+#include "controls/kxCommon/OleColor.h"
 #include "controls/kxScrollContainer/ScrollContainer.h"
 #include "core/ProcessState.h"
 #include "core/StoredValue.h"
@@ -58,6 +59,7 @@ frmMain::frmMain(QWidget* parent)
     scMain->setObjectName(QStringLiteral("scMain"));
     scMain->SetBorderStyle(ScrollContainer::None);
     scMain->SetAppearance(ScrollContainer::Flat);
+    scMain->SetBackColor(OleColors::ButtonFace);
     cbrMenu->setClientWidget(scMain);
     connect(scMain, &ScrollContainer::Resize, this, &frmMain::scMain_Resize);
     connect(cbrMenu, &CommandBars::executed, this, &frmMain::cbrMenu_Execute);

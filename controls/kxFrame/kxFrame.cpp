@@ -42,8 +42,10 @@ kxFrame::kxFrame(QWidget* parent)
     ComputeDisabledColors();
 
     chkFrameControl->setObjectName(QStringLiteral("chkFrameControl"));
-    chkFrameControl->setGeometry(9, 1, TwipsToPixelsX(CheckboxSizeTwips, *this),
-                                 TwipsToPixelsY(CheckboxSizeTwips, *this));
+    // The design's box size is the least: the style's indicator may need more, and a box smaller
+    // than that is drawn cut off.
+    const QSize designBox(TwipsToPixelsX(CheckboxSizeTwips, *this), TwipsToPixelsY(CheckboxSizeTwips, *this));
+    chkFrameControl->setGeometry(QRect(QPoint(9, 1), chkFrameControl->sizeHint().expandedTo(designBox)));
     chkFrameControl->hide();
     connect(chkFrameControl, &QCheckBox::stateChanged, this, &kxFrame::Click);
 

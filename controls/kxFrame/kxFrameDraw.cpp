@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+
 using namespace kxFrameGeometry;
 
 namespace {
@@ -117,7 +119,10 @@ void kxFrame::DrawControl()
     Metrics metrics;
     metrics.ScaleWidth = width();
     metrics.ScaleHeight = height();
-    metrics.CheckAllowance = CheckAllowance(dpiX(), m_ShowCheckbox);
+    // The caption starts right of the check box, however wide the style draws it.
+    metrics.CheckAllowance =
+        m_ShowCheckbox ? std::max(CheckAllowance(dpiX(), true), chkFrameControl->geometry().right() + 2 - CaptionIndent)
+                       : 0;
     metrics.Alignment = m_Alignment;
     metrics.HasCaption = !m_Caption.isEmpty();
 

@@ -1,0 +1,86 @@
+#include "tests/setup/MainWindowFixture.h"
+#include "tests/support/TextFit.h"
+
+#include "controls/kxFrame/kxFrame.h"
+#include "core/z_Translate.h"
+#include "dialogs/frmInfo.h"
+
+#include <QFile>
+
+namespace {
+
+// The windows of this issue in German and in English: no text cut off. With ZORVEX_SCREENSHOT_DIR
+// set, each window is also saved there as a picture to look at.
+class TextFitTest : public MainWindowFixture, public testing::WithParamInterface<int16_t> {
+protected:
+    void SetUp() override
+    {
+        MainWindowFixture::SetUp();
+        const int16_t language = GetParam();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("lang")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVEX_SOURCE_ROOT "/lang/eng.lng"), folder.filePath(QStringLiteral("lang/eng.lng"))));
+        z_INI::ProfileSetItem(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QString::number(language),
+                              Process().SettingsFilePath);
+        z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
+        ASSERT_EQ(Process().LanguageId, language);
+    }
+
+    void TearDown() override
+    {
+        z_Translate::Exit_Sprache();
+        MainWindowFixture::TearDown();
+    }
+
+    void save(QWidget* window, const QString& name)
+    {
+        const QString folderPath = qEnvironmentVariable("ZORVEX_SCREENSHOT_DIR");
+        if (!folderPath.isEmpty())
+            window->grab().save(QStringLiteral("%1/%2-%3.png").arg(folderPath, name).arg(GetParam()));
+    }
+};
+
+TEST_P(TextFitTest, MainWindowOnEveryPage)
+{
+    frmMain* window = open();
+    for (const OptionPageInfo& page : OptionPages()) {
+        window->setCurrentPage(page.Page);
+        window->ShowProperty();
+        QApplication::processEvents();
+        EXPECT_EQ(ClippedTexts(window), QStringList{}) << "page " << int(page.Page);
+        save(window, QStringLiteral("frmMain-page%1").arg(page.Page));
+    }
+    window->cbrMenu->findControl(frmMain::CmdLanguage)->commandBar()->menu()->adjustSize();
+    save(window->cbrMenu->findControl(frmMain::CmdLanguage)->commandBar()->menu(), QStringLiteral("frmMain-languages"));
+}
+
+TEST_P(TextFitTest, AboutBox)
+{
+    Process().ProductWebAddress = QStringLiteral("www.zorvex.org");
+    frmInfo about;
+    about.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ClippedTexts(&about), QStringList{});
+    EXPECT_FALSE(about.Image1->pixmap().isNull());
+    save(&about, QStringLiteral("frmInfo"));
+}
+
+TEST_P(TextFitTest, FrameWithACaptionCheckBox)
+{
+    QWidget host;
+    host.resize(260, 90);
+    auto* frame = new kxFrame(&host);
+    frame->setObjectName(QStringLiteral("chkDateifilterVerwenden"));
+    frame->InitProperties();
+    frame->SetShowCheckbox(true);
+    frame->SetCaption(z_Translate::TL(3646, QStringLiteral("Dateifilter")));
+    frame->SetValue(1);
+    frame->setGeometry(8, 8, 240, 70);
+    host.show();
+    QApplication::processEvents();
+    EXPECT_EQ(ClippedTexts(&host), QStringList{});
+    save(&host, QStringLiteral("kxFrame-checkbox"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextFitTest, testing::Values(int16_t{7}, int16_t{9}));
+
+}  // namespace
