@@ -7,6 +7,9 @@
 
 void frmMain::Init_Fensterposition()
 {
+    // The window has its design size while it loads; a first start centres that size.
+    const double twipsPerPixel = MainWindowPlacement::TwipsPerPixel();
+    resize(int(MainWindowPlacement::DefaultWidth / twipsPerPixel), int(MainWindowPlacement::DefaultHeight / twipsPerPixel));
     MainWindowPlacement::Init_Fensterposition(*this, Process().SettingsFilePath);
 }
 
