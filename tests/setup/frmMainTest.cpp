@@ -3,6 +3,7 @@
 #include "process/z_MainInit_Startup.h"
 #include "platform/z_System.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -177,9 +178,21 @@ TEST_F(MainWindowTest, ClosingWritesThePlacement)
     EXPECT_EQ(setting("Form", "MainH"), QString::number(700 * 15));
 }
 
-TEST_F(MainWindowTest, EscStaysWithAnEditorInAList)
+TEST_F(MainWindowTest, EscStaysWithAnOpenListOrAnEditorInAList)
 {
     frmMain* window = open();
+    auto* combo = new QComboBox(window->picOptionen[PageSourceFolders]);
+    combo->addItems({QStringLiteral("kleiner"), QStringLiteral("größer")});
+    combo->show();
+    combo->showPopup();
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(window->isVisible()) << "Esc in an open list closed the window";
+
     auto* table = new QTableWidget(2, 2, window->picOptionen[PageSourceFolders]);
     table->setItem(0, 0, new QTableWidgetItem(QStringLiteral("a")));
     table->show();
