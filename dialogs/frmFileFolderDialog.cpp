@@ -1,6 +1,7 @@
 #include "dialogs/frmFileFolderDialog.h"
 
 #include "controls/kxCommon/OleColor.h"
+#include "core/StoredValue.h"
 #include "core/Trap.h"
 #include "core/modMain.h"
 #include "core/ui/z_TranslateForm.h"
@@ -39,11 +40,8 @@ QPushButton* makeButton(const QString& text, const char* name, const char* tag, 
 
 std::optional<int> iniNumber(const QString& file, const char* key)
 {
-    bool ok = false;
-    const int value = modMain::GetSettings(QString::fromLatin1(IniSection), QString::fromLatin1(key), QString(), file)
-                          .trimmed()
-                          .toInt(&ok);
-    return ok ? std::optional<int>(value) : std::nullopt;
+    return StoredValue::wholeNumber(
+        modMain::GetSettings(QString::fromLatin1(IniSection), QString::fromLatin1(key), QString(), file));
 }
 
 }  // namespace
