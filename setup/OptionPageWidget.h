@@ -1,5 +1,6 @@
 #pragma once
 
+#include "persistence/SetupSettings.h"
 #include "setup/OptionPage.h"
 
 #include <QSize>
@@ -27,6 +28,12 @@ public:
     virtual void initControls() {}
     // The page's part of frmMain.Form_Activate (once, at the window's first activation).
     virtual void firstActivation() {}
+    // The page's part of frmMain.EinstellungenLaden: sets its controls from the set-up, in the order
+    // of the settings file's reading, so each control's change handler runs as the value is set.
+    virtual void loadSetup(const SetupSettings&) {}
+    // The page's part of frmMain.EinstellungenSpeichern: its controls into the set-up; values of
+    // controls the page does not have stay as they are.
+    virtual void storeSetup(SetupSettings&) const {}
 
 private:
     OptionPage m_page;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/MainWindowHooks.h"
+#include "persistence/SetupSettings.h"
 #include "setup/OptionPage.h"
 
 #include <QMainWindow>
@@ -82,6 +83,10 @@ public:
     void LogAnzeigen();
     void LogLöschen();
 
+    // The set-up as the settings file and the profiles keep it. The pages' controls are its live
+    // copy; values of controls that a page does not have yet are kept here and written back unchanged.
+    const SetupSettings& setupSettings() const { return m_setup; }
+
     // "Zorvex <version> (Portable Edition)": the base of the window captions.
     QString AppTitleText;
     // A language switch asks for a restart when the window unloads.
@@ -113,4 +118,7 @@ private:
 
     bool m_activated = false;
     uint8_t m_currentPage = PageSourceFolders;
+    SetupSettings m_setup;
+    // The settings file existed but could not be read at start-up: it is never overwritten.
+    bool m_settingsUnreadable = false;
 };

@@ -1,15 +1,52 @@
-// The search set-up sections of the settings file and of profiles. Filled by the settings codec;
-// until then start-up loads and shut-down writes nothing of the pages.
+// The search set-up sections of the settings file and of profiles: the pages hand their controls to
+// the set-up values and take them back; the settings file codec reads and writes the values.
 #include "setup/frmMain.h"
+
+#include "core/ProcessState.h"
+#include "core/Trap.h"
+#include "persistence/SettingsFile.h"
+#include "setup/OptionPageWidget.h"
+
+namespace {
+
+constexpr char Module[] = "frmMain";
+
+// The order in which reading sets the controls: the criteria, the options, the size filters with
+// the file filter page, the source folders, the file filter, the folder filter, the preview lists.
+constexpr OptionPage LoadOrder[] = {PageSearchCriteria, PageOptions,      PageSearchOptions, PageSourceFolders,
+                                    PageFileFilter,     PageFolderFilter, PagePreviewLists};
+
+}  // namespace
 
 void frmMain::EinstellungenLaden(const QString& file, bool skipFolders, bool loadCriteria)
 {
-    Q_UNUSED(file);
-    Q_UNUSED(skipFolders);
-    Q_UNUSED(loadCriteria);
+    ZxTrap(
+        "EinstellungenLaden", Module,
+        [&] {
+            // The folder rows and the criteria that the load leaves alone are those of the window.
+            for (const OptionPageWidget* page : picOptionen)
+                page->storeSetup(m_setup);
+            const SettingsFile::LoadResult result =
+                SettingsFile::EinstellungenLaden(file, m_setup, skipFolders, loadCriteria);
+            if (!result.Readable && file == Process().SettingsFilePath)
+                m_settingsUnreadable = true;
+            for (const OptionPage page : LoadOrder)
+                picOptionen[page]->loadSetup(m_setup);
+        },
+        file);
 }
 
 void frmMain::EinstellungenSpeichern(const QString& file)
 {
-    Q_UNUSED(file);
+    ZxTrap(
+        "EinstellungenSpeichern", Module,
+        [&] {
+            // The defaults that stood in for an unreadable settings file must not replace it.
+            if (m_settingsUnreadable && file == Process().SettingsFilePath)
+                return;
+            for (const OptionPageWidget* page : picOptionen)
+                page->storeSetup(m_setup);
+            SettingsFile::EinstellungenSpeichern(file, m_setup);
+        },
+        file);
 }
