@@ -9,6 +9,9 @@
 //     --zip, --rar    search the members of ZIP and RAR archives too
 
 #include "core/RunState.h"
+#include "results/ResultRows.h"
+#include "results/SearchResultRun.h"
+#include "results/SearchResultSink.h"
 #include "search/ArchiveMembers.h"
 #include "search/ArchiveScratchFolder.h"
 #include "search/ComparisonView.h"
@@ -21,61 +24,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 #include <sys/resource.h>
-#include <unordered_map>
 #include <vector>
 
 namespace {
 
-// The result rows in vectors, with the level sorts the result grid applies at the end of a search.
-// Rows keep their texts as UTF-8 in one pool and their folders interned, as lean as the result store.
-class BenchResult : public SearchRunWindow, public ResultSink {
+// The result window's widgets, absent.
+class NoWindow : public SearchWindowHooks, public ResultViewHooks {
 public:
-    struct Text {
-        uint64_t Offset = 0;
-        uint32_t Length = 0;
-    };
-    struct File {
-        Text Name;
-        uint32_t Folder = 0;
-    };
-    struct Group {
-        Text Caption;
-        int64_t SizeG = 0;
-        std::vector<File> Files;
-        bool Removed = false;
-    };
-
-    explicit BenchResult(int32_t groupMode) : m_groupMode(groupMode) {}
-
-    GroupId AddGroup(const GroupRowData& row) override
-    {
-        m_groups.push_back({Store(row.Text), row.SizeG.value_or(0), {}, false});
-        return static_cast<GroupId>(m_groups.size() - 1);
-    }
-    void AddFile(GroupId group, const FileRowData& file) override
-    {
-        // A member's folder is its archive's path followed by its folder inside the archive.
-        QString path = file.Path;
-        if (file.PathA && !file.PathA->isEmpty())
-            path += (file.PathA->startsWith(u'/') ? QString() : QStringLiteral("/")) + *file.PathA;
-        while (path.size() > 1 && path.endsWith(u'/'))
-            path.chop(1);
-        const auto [folder, added] = m_folderIndex.try_emplace(path, static_cast<uint32_t>(m_folders.size()));
-        if (added)
-            m_folders.push_back(Store(path));
-        m_groups[group].Files.push_back({Store(file.Text), folder->second});
-    }
-    void SetGroupTotals(GroupId, int32_t, int64_t) override {}
-    void SetGroupSourceFolder(GroupId, int32_t) override {}
-
     void ShowCurrentFolder(std::string_view) override {}
     void ShowArchives(int64_t) override {}
-    void ShowPanel(const SearchPanelTexts&) override {}
     void ShowStatus(const QString&) override {}
     void SetAppTitle() override {}
     void RestoreTitle() override {}
@@ -84,65 +45,41 @@ public:
     QString GetSearchDescription() override { return QString(); }
     void SetLowPriority(bool) override {}
     void SetSkipButtonEnabled(bool) override {}
-    void Report_Create_Root_Node() override {}
     void Start_CreateSourceFolderMenu(int32_t, const QString&) override {}
-    void Report_RemoveGroup(GroupId group) override { m_groups[group].Removed = true; }
-    void ApplySavedSizeUnit() override {}
+    void ShowPanel(const SearchPanelTexts&) override {}
     void ShowSortMessage(const QString&) override {}
-    // Groups by size largest first when sizes group them, else by text; files by name.
-    void SortLevel(int level) override
-    {
-        if (level == 1 && m_groupMode == GroupBySize) {
-            std::stable_sort(m_groups.begin(), m_groups.end(),
-                             [](const Group& a, const Group& b) { return a.SizeG > b.SizeG; });
-        } else if (level == 1) {
-            std::stable_sort(m_groups.begin(), m_groups.end(),
-                             [this](const Group& a, const Group& b) { return View(a.Caption) < View(b.Caption); });
-        } else {
-            for (Group& group : m_groups)
-                std::stable_sort(group.Files.begin(), group.Files.end(),
-                                 [this](const File& a, const File& b) { return View(a.Name) < View(b.Name); });
-        }
-    }
-    void ExpandRoot() override {}
-    void ShowDupCount() override {}
     void Report_Resize_Columns() override {}
-    void SetResultSummary(const QString&) override {}
-    void InformationBox(const QString&) override {}
 
-    void Print(FILE* out) const
-    {
-        for (const Group& group : m_groups) {
-            if (group.Removed)
-                continue;
-            for (const File& file : group.Files) {
-                const std::string_view folder = View(m_folders[file.Folder]);
-                const std::string_view name = View(file.Name);
-                std::fwrite(folder.data(), 1, folder.size(), out);
-                std::fputc('/', out);
-                std::fwrite(name.data(), 1, name.size(), out);
-                std::fputc('\n', out);
-            }
+    void SetPaneText(int, const QString&) override {}
+    void ShowProgress(int) override {}
+    void EnterBusyMode() override {}
+    void LeaveBusyMode() override {}
+    void CheckSizeUnitCommand(int32_t) override {}
+    void FitColumn(int) override {}
+};
+
+// The groups in the grid's order, a file as its folder ("path", and for an archive member its
+// folder inside the archive, "pathA") and its name.
+void PrintGroups(const TreeGridStore& grid, const ResultCellKeys& k, FILE* out)
+{
+    const RowId root = grid.firstChild(NoRow);
+    if (root == NoRow)
+        return;
+    for (RowId group = grid.firstChild(root); group != NoRow; group = grid.nextSibling(group)) {
+        for (RowId file = grid.firstChild(group); file != NoRow; file = grid.nextSibling(file)) {
+            QString path = grid.cell(file, k.path).toText();
+            const QString inner = grid.cell(file, k.pathA).toText();
+            if (!inner.isEmpty())
+                path += (inner.startsWith(u'/') ? QString() : QStringLiteral("/")) + inner;
+            while (path.size() > 1 && path.endsWith(u'/'))
+                path.chop(1);
+            const QByteArray line = (path + u'/' + grid.text(file).toText()).toUtf8();
+            std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), out);
             std::fputc('\n', out);
         }
+        std::fputc('\n', out);
     }
-
-private:
-    Text Store(const QString& text)
-    {
-        const QByteArray bytes = text.toUtf8();
-        const Text stored{m_text.size(), static_cast<uint32_t>(bytes.size())};
-        m_text.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-        return stored;
-    }
-    std::string_view View(const Text& text) const { return std::string_view(m_text).substr(text.Offset, text.Length); }
-
-    int32_t m_groupMode;
-    std::vector<Group> m_groups;
-    std::string m_text;
-    std::vector<Text> m_folders;
-    std::unordered_map<QString, uint32_t> m_folderIndex;
-};
+}
 
 // Errors to standard error; the rest of the run's log is not kept.
 class ErrorLog : public SearchLog {
@@ -208,14 +145,21 @@ int main(int argc, char** argv)
     ErrorLog log;
     NoComparisonView comparisonView;
     ContentComparer comparer(parameters.CompareBufferSizes, parameters.EndBlockSize, control, log, comparisonView);
-    BenchResult result(parameters.GroupMode);
-    SearchRun run(parameters, filters, statistics, control, result, result, comparer, log);
+    NoWindow window;
+    TreeGridStore grid;
+    ResultRows rows(grid, window, statistics.DuplicateFiles, statistics.DuplicateBytes);
+    rows.GroupMode = parameters.GroupMode;
+    rows.FileRowSize = parameters.CellFlags.FileRowSize;
+    rows.setLevelSorts();
+    SearchResultSink sink(rows);
+    SearchRun search(parameters, filters, statistics, control, window, sink, comparer, log);
     NoArchiveExtractionView extractionView;
-    ArchiveMembers archives(parameters, run.Walk(), statistics, control, extractionView, log);
-    archives.SetFileReceiver(run.FileReceiver());
-    run.Walk().SetArchiveLister(&archives);
+    ArchiveMembers archives(parameters, search.walk(), statistics, control, extractionView, log);
+    archives.SetFileReceiver(search.fileReceiver());
+    search.walk().SetArchiveLister(&archives);
+    SearchResultRun run(search, rows, window, control, parameters, statistics);
     run.Start(folders, false);
-    result.Print(stdout);
+    PrintGroups(grid, rows.Keys(), stdout);
     std::fflush(stdout);
 
     struct rusage usage {};

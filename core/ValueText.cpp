@@ -1,6 +1,7 @@
 #include "core/ValueText.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -55,4 +56,13 @@ QString ValueText(const QVariant& value, const QLocale& locale)
     default:
         return value.toString();
     }
+}
+
+QString clockText(int64_t seconds, int hourDigits)
+{
+    const int64_t s = std::max<int64_t>(seconds, 0);
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, hourDigits, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }

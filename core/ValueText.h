@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 
 // The locale's "General Date" pattern: its short date with a four-digit year, a blank, and its long
 // time without the time-zone field. Every log line, the error report and the log pruning use it.
@@ -19,3 +20,7 @@ QDateTime ParseGeneralDate(const QString& text, const QLocale& locale = QLocale(
 // separator when there is a fraction), "True"/"False", dates in General Date, texts unchanged,
 // an empty value as an empty text.
 QString ValueText(const QVariant& value, const QLocale& locale = QLocale());
+
+// Elapsed whole seconds as "h:mm:ss" (a negative count as 0); the hours take at least hourDigits
+// digits and run past 24.
+QString clockText(int64_t seconds, int hourDigits = 1);

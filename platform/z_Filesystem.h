@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <unordered_map>
 
 // File and folder primitives, file times and attributes, over POSIX. Paths are plain, "/" separates,
 // names are case-sensitive and never trimmed. Failure texts are "#errno - text" (GetAPIErrorText).
@@ -107,6 +108,16 @@ int32_t xGetVolumeSerialNumber(const FindData& data);
 using LocalDateTime = int64_t;
 LocalDateTime MakeLocalDateTime(int year, int month, int day, int hour, int minute, int second);
 QDateTime ToQDateTime(LocalDateTime value);
+// ToQDateTime(value).toMSecsSinceEpoch() for many values: the UTC offset is looked up once per local
+// day (each look-up has the C library look at the time-zone file again), and per value only on a day
+// whose offset changes.
+class LocalDateConverter {
+public:
+    int64_t utcMs(LocalDateTime value);
+
+private:
+    std::unordered_map<int64_t, int32_t> m_dayOffsets;  // local day → its one offset, or NoOffset
+};
 // Given to a file time that is no valid date: 2070-02-09 20:59:59.
 inline constexpr LocalDateTime InvalidFileDate = 62'133LL * 86'400 + 20 * 3600 + 59 * 60 + 59;
 

@@ -111,6 +111,21 @@ QDateTime ToQDateTime(LocalDateTime value)
     return QDateTime(QDate(1899, 12, 30).addDays(days), QTime(0, 0).addSecs(secondOfDay));
 }
 
+int64_t LocalDateConverter::utcMs(LocalDateTime value)
+{
+    constexpr int32_t NoOffset = INT32_MIN;
+    const int64_t day = FloorDiv(value, SecondsPerDay);
+    const auto [entry, added] = m_dayOffsets.try_emplace(day, NoOffset);
+    if (added) {
+        const int32_t start = ToQDateTime(day * SecondsPerDay).offsetFromUtc();
+        if (ToQDateTime((day + 1) * SecondsPerDay).offsetFromUtc() == start)
+            entry->second = start;
+    }
+    if (entry->second == NoOffset)
+        return ToQDateTime(value).toMSecsSinceEpoch();
+    return (value + OleEpochDays * SecondsPerDay - entry->second) * 1000;
+}
+
 bool LocalDateFromUtc(int64_t utcSeconds, int32_t offsetSeconds, LocalDateTime& result)
 {
     // Time stamps come from the disk as they are: far-off values must not overflow.

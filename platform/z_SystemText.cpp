@@ -1,6 +1,7 @@
 #include "platform/z_System.h"
 
 #include "core/Trap.h"
+#include "core/ValueText.h"
 #include "core/z_Translate.h"
 
 #include <QDir>
@@ -54,12 +55,6 @@ void ReplaceInPlainPieces(QList<Piece>& pieces, const QString& token, const QStr
     pieces = next;
 }
 
-QString ClockText(int64_t seconds)
-{
-    return QString::number(seconds / 3600) + u':' + QString::number(seconds / 60 % 60).rightJustified(2, u'0') + u':'
-           + QString::number(seconds % 60).rightJustified(2, u'0');
-}
-
 }  // namespace
 
 namespace z_System {
@@ -106,10 +101,10 @@ QString ReplaceSystemvariablen(const QString& text)
 QString UpTimeText(uint64_t seconds)
 {
     if (seconds <= 86400)
-        return ClockText(static_cast<int64_t>(seconds));
+        return clockText(static_cast<int64_t>(seconds));
     const uint64_t days = seconds / 86400;
     const QString dayPart = days == 1 ? u"1 day"_qs : QString::number(days) + u" days"_qs;
-    return dayPart + u' ' + ClockText(static_cast<int64_t>(seconds - days * 86400));
+    return dayPart + u' ' + clockText(static_cast<int64_t>(seconds - days * 86400));
 }
 
 QString GetSystemUpTime()
@@ -123,7 +118,7 @@ QString GetSystemUpTime()
 QString DurationText(int64_t seconds)
 {
     if (seconds <= 86400)
-        return ClockText(seconds);
+        return clockText(seconds);
     const int64_t days = seconds / 86400;
     QString dayPart;
     if (days == 1)
@@ -132,7 +127,7 @@ QString DurationText(int64_t seconds)
         dayPart = z_Translate::TL(3476, u"%1 Tage"_qs, qlonglong(days));
     else
         dayPart = z_Translate::TL(3477, u"%1 Jahr(e) %2 Tag(e)"_qs, qlonglong(days / 365), qlonglong(days % 365));
-    return dayPart + u' ' + ClockText(seconds - days * 86400);
+    return dayPart + u' ' + clockText(seconds - days * 86400);
 }
 
 QString GetDateFromDiff(double first, double second)

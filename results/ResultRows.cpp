@@ -236,6 +236,13 @@ void ResultRows::Report_Create_Root_Node()
     });
 }
 
+void ResultRows::setLevelSorts()
+{
+    const SortKey byText{TextKey, SortKind::NaturalText, false};
+    m_grid.levelStyle(RowLevelGroup).sort = {GroupMode == 3 ? SortKey{m_keys.sizeG, SortKind::Numeric, true} : byText};
+    m_grid.levelStyle(RowLevelFile).sort = {byText};
+}
+
 void ResultRows::writeSizeTexts(int32_t unit)
 {
     const bool groupsOnly = GroupMode == 3 && !FileRowSize;

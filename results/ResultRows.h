@@ -74,6 +74,9 @@ public:
     QString File_GetPathFromNode(RowId row) const;
     QString File_GetPathOnlyFromNode(RowId row) const;
     void Report_Create_Root_Node();
+    // The level sorts of the grid set-up (Init_DupGrid), which the end of a search applies: groups by
+    // "sizeG", largest first, in GroupMode 3, else by their text; files by their text.
+    void setLevelSorts();
     // Switches the size column and the group sizes to unit 0 to 3. The text pass always runs to
     // its end: a stop half way would leave the heading on the new unit over old-unit numbers.
     void Report_ChangeFileSize(int32_t unit);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QLocale>
-#include <QString>
 #include <cstdint>
 #include <string_view>
 
@@ -11,7 +9,7 @@ class ComparisonView {
 public:
     virtual ~ComparisonView() = default;
     virtual void ShowPair(std::string_view path1, std::string_view path2, int64_t size1) = 0;
-    // At most once per progress interval; CompareProgressText gives the label's text.
+    // At most once per progress interval; the window words it (CompareProgressText).
     virtual void ShowProgress(int64_t done, int64_t total) = 0;
     // The comparison ended: the progress label shows "-".
     virtual void ShowIdle() = 0;
@@ -23,6 +21,3 @@ public:
     void ShowProgress(int64_t, int64_t) override {}
     void ShowIdle() override {}
 };
-
-// "NN %  ( done \ total Bytes )" with the locale's digit grouping.
-QString CompareProgressText(int64_t done, int64_t total, const QLocale& locale = QLocale());

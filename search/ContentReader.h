@@ -35,9 +35,9 @@ public:
     // prove unequal content, so they only ever spare a comparison that would fail.
     virtual bool QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                                 uint64_t& signature) = 0;
-    // The file being filed: from HoldFile to ReleaseFile the reads of `path` may share one open, so a
+    // The file being grouped: from HoldFile to ReleaseFile the reads of `path` may share one open, so a
     // file read for its signature and then compared with several heads is opened once. With a
-    // `folder` descriptor (else -1) that stays open for the filing, the file is opened as `name` in
+    // `folder` descriptor (else -1) that stays open for its grouping, the file is opened as `name` in
     // it, without walking its path again. A reader that opens the file for every read needs neither.
     virtual void HoldFile(const std::string& path, int folder, const std::string& name)
     {

@@ -131,7 +131,7 @@ ByteRange SignatureRange(ContentMode mode, bool tagFreeRange, int64_t realSize, 
     return mode == ContentMode::Mp3 ? Mp3ComparedRange(realSize, tags) : JpegComparedRange(realSize, comparedSize);
 }
 
-// The reader's hold on the file being filed, for one filing, also when the filing throws.
+// The reader's hold on the file being grouped, for its grouping, also when that throws.
 class HeldFile {
 public:
     HeldFile(ContentReader& reader, const std::string& path, int folder, const std::string& name) : m_reader(reader)
@@ -146,6 +146,19 @@ private:
     ContentReader& m_reader;
 };
 
+// A quick signature read at most once: `known` and `valid` hold a bit per signature slot, and the
+// first question for a slot reads it. True when it could be read.
+template <class Read>
+bool memoisedSignature(uint8_t& known, uint8_t& valid, uint8_t bit, Read&& read)
+{
+    if (!(known & bit)) {
+        known |= bit;
+        if (read())
+            valid |= bit;
+    }
+    return valid & bit;
+}
+
 }  // namespace
 
 std::string GetFiles_ReplaceFileNameChars(std::string_view name, const std::vector<std::string>& ignoredChars)
@@ -159,7 +172,7 @@ std::string GetFiles_ReplaceFileNameChars(std::string_view name, const std::vect
     return result;
 }
 
-// The working values of the file being filed.
+// The working values of the file being grouped.
 struct FileGrouping::Current {
     NameParts parts;
     std::string extLower;
@@ -195,7 +208,7 @@ std::string FileGrouping::GetFiles_CheckFile(const CandidateFile& file)
     current.parts = SplitName(file.Name);
     current.extLower = SearchText::LowerUtf8(current.parts.ext);
     try {
-        File(file, current);
+        groupFile(file, current);
     } catch (...) {
         const ZxError error = ZxError::FromCurrentException();
         modMain::ReportError(QStringLiteral("GetFiles_CheckFile"), QStringLiteral("frmDuplikateSuchen"), error.Line,
@@ -208,7 +221,7 @@ std::string FileGrouping::GetFiles_CheckFile(const CandidateFile& file)
     return current.extLower;
 }
 
-void FileGrouping::File(const CandidateFile& file, Current& current)
+void FileGrouping::groupFile(const CandidateFile& file, Current& current)
 {
     const SearchParameters& p = m_parameters;
     current.realSize = file.Size;
@@ -229,22 +242,22 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
         if (offset > 0 && offset < file.Size)
             current.comparedSize = file.Size - offset;
     }
-    if (!BuildKey(file, current))
+    if (!buildKey(file, current))
         return;
 
     const uint32_t first = m_candidates.Find(m_key);
     if (first == CandidateCollection::None) {
-        m_candidates.AddKey(m_key, MakeCandidate(file, current));
+        m_candidates.AddKey(m_key, makeCandidate(file, current));
         return;
     }
     if (!contentRead) {
-        FileMatch(first, file, current);
+        addToGroupOf(first, file, current);
         return;
     }
     // With one head the comparison itself is the cheapest test; signatures pay once heads pile up.
     const bool useSignatures = m_candidates[first].NextVariant != CandidateCollection::None;
     if (useSignatures && !p.IgnoreMp3Tags && !p.IgnoreExif) {
-        FileIndexed(first, file, current);
+        groupFileThroughIndex(first, file, current);
         return;
     }
     uint32_t last = first;
@@ -254,24 +267,24 @@ void FileGrouping::File(const CandidateFile& file, Current& current)
         ++m_statistics.Comparisons;
         const bool mp3Files = current.mode == ContentMode::Mp3 && head.Mode == ContentMode::Mp3;
         const bool jpegFiles = current.mode == ContentMode::Jpeg && head.Mode == ContentMode::Jpeg;
-        if (useSignatures && CertainlyDiffers(head, current, mp3Files || jpegFiles))
+        if (useSignatures && certainlyDiffers(head, current, mp3Files || jpegFiles))
             continue;
-        const CompareResult result = m_reader.CompareFiles_API(StoredPath(head), m_contentPath, mp3Files, current.tags,
+        const CompareResult result = m_reader.CompareFiles_API(storedPath(head), m_contentPath, mp3Files, current.tags,
                                                                jpegFiles, m_candidates.ComparedSize(head),
                                                                current.comparedSize);
         if (result == CompareEqual) {
-            FileMatch(index, file, current);
+            addToGroupOf(index, file, current);
             return;
         }
-        KeepSignaturesOfPair(head, current);
+        keepSignaturesOfPair(head, current);
     }
-    m_candidates.AddVariant(last, MakeCandidate(file, current));
+    m_candidates.AddVariant(last, makeCandidate(file, current));
 }
 
 // The group key: the name part (lower-cased, NUL-terminated parts, since NUL occurs in no name) and
 // fixed-width binary fields of the other criteria, so no two different values can run together.
 // False when the file takes no part (the hard-link criterion and a single link).
-bool FileGrouping::BuildKey(const CandidateFile& file, Current& current)
+bool FileGrouping::buildKey(const CandidateFile& file, Current& current)
 {
     const SearchParameters& p = m_parameters;
     m_key.clear();
@@ -331,31 +344,29 @@ bool FileGrouping::BuildKey(const CandidateFile& file, Current& current)
 }
 
 // A tag-free range belongs to an MP3 or JPEG head, which always has a detail.
-bool FileGrouping::CertainlyDiffers(Candidate& head, Current& current, bool tagFreeRange)
+bool FileGrouping::certainlyDiffers(Candidate& head, Current& current, bool tagFreeRange)
 {
     const int slot = tagFreeRange ? 1 : 0;
     const auto bit = static_cast<uint8_t>(1u << slot);
     uint64_t& headSignature = tagFreeRange ? m_candidates.DetailOf(head).TagFreeSignature : head.Signature;
-    if (!(head.SignatureKnown & bit)) {
-        head.SignatureKnown |= bit;
-        if (m_reader.QuickSignature(StoredPath(head), head.RealSize, HeadRange(head, tagFreeRange), headSignature))
-            head.SignatureValid |= bit;
-    }
-    if (!(head.SignatureValid & bit))
-        return false;
-    if (!(current.signatureKnown & bit)) {
-        current.signatureKnown |= bit;
+    const bool headSigned = memoisedSignature(head.SignatureKnown, head.SignatureValid, bit, [&] {
+        return m_reader.QuickSignature(storedPath(head), head.RealSize, headRange(head, tagFreeRange), headSignature);
+    });
+    return headSigned && fileHasSignature(current, slot) && headSignature != current.signature[slot];
+}
+
+bool FileGrouping::fileHasSignature(Current& current, int slot)
+{
+    return memoisedSignature(current.signatureKnown, current.signatureValid, static_cast<uint8_t>(1u << slot), [&] {
         const ByteRange range =
-            SignatureRange(current.mode, tagFreeRange, current.realSize, current.comparedSize, current.tags);
-        if (m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[slot]))
-            current.signatureValid |= bit;
-    }
-    return (current.signatureValid & bit) && headSignature != current.signature[slot];
+            SignatureRange(current.mode, slot == 1, current.realSize, current.comparedSize, current.tags);
+        return m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[slot]);
+    });
 }
 
 // A comparison that read both files whole leaves their signatures, which the key's index will ask for
 // once a third file arrives.
-void FileGrouping::KeepSignaturesOfPair(Candidate& head, Current& current)
+void FileGrouping::keepSignaturesOfPair(Candidate& head, Current& current)
 {
     uint64_t headSignature = 0;
     uint64_t ownSignature = 0;
@@ -373,7 +384,7 @@ void FileGrouping::KeepSignaturesOfPair(Candidate& head, Current& current)
     }
 }
 
-const std::string& FileGrouping::StoredPath(const Candidate& head)
+const std::string& FileGrouping::storedPath(const Candidate& head)
 {
     if (head.Kind != ArchiveKind::PlainFile) {
         m_storedPath.assign(m_candidates.Texts().View(m_candidates.DetailOf(head).TempPath));
@@ -385,7 +396,7 @@ const std::string& FileGrouping::StoredPath(const Candidate& head)
     return m_storedPath;
 }
 
-ByteRange FileGrouping::HeadRange(const Candidate& head, bool tagFreeRange) const
+ByteRange FileGrouping::headRange(const Candidate& head, bool tagFreeRange) const
 {
     if (head.Detail == Candidate::NoDetail)
         return {0, head.RealSize};
@@ -393,7 +404,7 @@ ByteRange FileGrouping::HeadRange(const Candidate& head, bool tagFreeRange) cons
     return SignatureRange(head.Mode, tagFreeRange, head.RealSize, detail.ComparedSize, detail.Tags);
 }
 
-Candidate FileGrouping::MakeCandidate(const CandidateFile& file, const Current& current)
+Candidate FileGrouping::makeCandidate(const CandidateFile& file, const Current& current)
 {
     TextPool& texts = m_candidates.Texts();
     Candidate head;
@@ -429,7 +440,7 @@ Candidate FileGrouping::MakeCandidate(const CandidateFile& file, const Current& 
     return head;
 }
 
-FileGrouping::SourceFolderCount& FileGrouping::CountOf(int32_t sourceFolder)
+FileGrouping::SourceFolderCount& FileGrouping::countOf(int32_t sourceFolder)
 {
     const auto index = static_cast<size_t>(std::max(sourceFolder, 0));
     if (index >= m_sourceCounts.size())
@@ -437,10 +448,10 @@ FileGrouping::SourceFolderCount& FileGrouping::CountOf(int32_t sourceFolder)
     return m_sourceCounts[index];
 }
 
-void FileGrouping::FileMatch(uint32_t headIndex, const CandidateFile& file, const Current& current)
+void FileGrouping::addToGroupOf(uint32_t headIndex, const CandidateFile& file, const Current& current)
 {
     const bool trackSourceFolders = m_parameters.DifferentSourceFoldersOnly == 1;
-    SourceFolderCount& count = CountOf(file.SourceFolder);
+    SourceFolderCount& count = countOf(file.SourceFolder);
     ++count.Files;
     count.Bytes += file.Size;
 
@@ -453,17 +464,17 @@ void FileGrouping::FileMatch(uint32_t headIndex, const CandidateFile& file, cons
             m_sink.SetGroupSourceFolder(group.Id, -1);
         }
         group.Size += file.Size;
-        m_sink.AddFile(group.Id, CurrentRow(file, current));
+        m_sink.AddFile(group.Id, currentRow(file, current));
         m_sink.SetGroupTotals(group.Id, group.Count, group.Size);
         ++m_statistics.DuplicateFiles;
         m_statistics.DuplicateBytes += file.Size;
         return;
     }
 
-    SourceFolderCount& headCount = CountOf(head.SourceFolder);
+    SourceFolderCount& headCount = countOf(head.SourceFolder);
     ++headCount.Files;
     headCount.Bytes += head.RealSize;
-    GroupRowData row = GroupRow(file, current);
+    GroupRowData row = groupRow(file, current);
     row.Count = 2;
     row.Size = head.RealSize + file.Size;
     const int32_t sourceFolder = head.SourceFolder == file.SourceFolder ? file.SourceFolder : -1;
@@ -473,13 +484,13 @@ void FileGrouping::FileMatch(uint32_t headIndex, const CandidateFile& file, cons
     ++m_statistics.Groups;
     head.Group = static_cast<int32_t>(m_groups.size());
     m_groups.push_back({id, 2, row.Size, sourceFolder});
-    m_sink.AddFile(id, HeadRow(head));
-    m_sink.AddFile(id, CurrentRow(file, current));
+    m_sink.AddFile(id, headRow(head));
+    m_sink.AddFile(id, currentRow(file, current));
     m_statistics.DuplicateFiles += 2;
     m_statistics.DuplicateBytes += head.RealSize + file.Size;
 }
 
-GroupRowData FileGrouping::GroupRow(const CandidateFile& file, const Current& current) const
+GroupRowData FileGrouping::groupRow(const CandidateFile& file, const Current& current) const
 {
     const SearchParameters& p = m_parameters;
     GroupRowData row;
@@ -527,7 +538,7 @@ GroupRowData FileGrouping::GroupRow(const CandidateFile& file, const Current& cu
     return row;
 }
 
-FileRowData FileGrouping::CurrentRow(const CandidateFile& file, const Current& current) const
+FileRowData FileGrouping::currentRow(const CandidateFile& file, const Current& current) const
 {
     RowFacts facts;
     facts.folder = file.Folder;
@@ -545,7 +556,7 @@ FileRowData FileGrouping::CurrentRow(const CandidateFile& file, const Current& c
     return MakeFileRow(facts, m_parameters);
 }
 
-FileRowData FileGrouping::HeadRow(const Candidate& head) const
+FileRowData FileGrouping::headRow(const Candidate& head) const
 {
     const TextPool& texts = m_candidates.Texts();
     RowFacts facts;
@@ -568,17 +579,14 @@ FileRowData FileGrouping::HeadRow(const Candidate& head) const
 // Heads of one key by signature: a file is compared only with the heads whose signature equals its
 // own (and those without one), in variant order, so the first equal head is the one a full scan
 // would find. Comparisons still counts every head the scan would have tested.
-bool FileGrouping::HeadSignature(Candidate& head)
+bool FileGrouping::headHasSignature(Candidate& head)
 {
-    if (!(head.SignatureKnown & 1u)) {
-        head.SignatureKnown |= 1u;
-        if (m_reader.QuickSignature(StoredPath(head), head.RealSize, HeadRange(head, false), head.Signature))
-            head.SignatureValid |= 1u;
-    }
-    return head.SignatureValid & 1u;
+    return memoisedSignature(head.SignatureKnown, head.SignatureValid, 1u, [&] {
+        return m_reader.QuickSignature(storedPath(head), head.RealSize, headRange(head, false), head.Signature);
+    });
 }
 
-void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Current& current)
+void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& file, Current& current)
 {
     const auto [number, created] = m_indexOfChain.Insert(first);
     if (created) {
@@ -604,24 +612,18 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
     };
     if (created) {
         for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {
-            const bool hasSignature = HeadSignature(m_candidates[i]);
+            const bool hasSignature = headHasSignature(m_candidates[i]);
             enter(i, hasSignature, m_candidates[i].Signature);
         }
     }
-    if (!(current.signatureKnown & 1u)) {
-        current.signatureKnown |= 1u;
-        const ByteRange range = SignatureRange(current.mode, false, current.realSize, current.comparedSize, current.tags);
-        if (m_reader.QuickSignature(m_contentPath, current.realSize, range, current.signature[0]))
-            current.signatureValid |= 1u;
-    }
-    const bool signedFile = current.signatureValid & 1u;
+    const bool signedFile = fileHasSignature(current, 0);
     const auto matches = [&](uint32_t headIndex, uint32_t ordinal) {
         const Candidate& head = m_candidates[headIndex];
-        if (m_reader.CompareFiles_API(StoredPath(head), m_contentPath, false, current.tags, false,
+        if (m_reader.CompareFiles_API(storedPath(head), m_contentPath, false, current.tags, false,
                                       m_candidates.ComparedSize(head), current.comparedSize) != CompareEqual)
             return false;
         m_statistics.Comparisons += ordinal;
-        FileMatch(headIndex, file, current);
+        addToGroupOf(headIndex, file, current);
         return true;
     };
     if (!signedFile) {
@@ -649,6 +651,6 @@ void FileGrouping::FileIndexed(uint32_t first, const CandidateFile& file, Curren
         }
     }
     m_statistics.Comparisons += index.Count;
-    m_candidates.AddVariant(index.Last, MakeCandidate(file, current));
+    m_candidates.AddVariant(index.Last, makeCandidate(file, current));
     enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, current.signature[0]);
 }

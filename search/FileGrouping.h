@@ -17,8 +17,8 @@ class SearchLog;
 // `name` with every ignored character removed, each in turn, compared exactly.
 std::string GetFiles_ReplaceFileNameChars(std::string_view name, const std::vector<std::string>& ignoredChars);
 
-// Files found files into groups of duplicates: forms each file's group key, keeps the first file of
-// every key and content variant as a candidate, compares contents with the heads of the variants in
+// Sorts the files found into groups of duplicates: forms each file's group key, keeps the first file
+// of every key and content variant as a candidate, compares contents with the heads of the variants in
 // variant order, and writes group and file rows when files match.
 class FileGrouping {
 public:
@@ -36,18 +36,18 @@ public:
     FileGrouping(const SearchParameters& parameters, ContentReader& reader, ResultSink& sink, SearchLog& log,
                  SearchStatistics& statistics);
 
-    // Files one plain file or archive member; returns its extension in lower case (also when it is
-    // not filed and after an error).
+    // Groups one plain file or archive member; returns its extension in lower case (also when it
+    // takes no part and after an error).
     std::string GetFiles_CheckFile(const CandidateFile& file);
 
-    const std::vector<GroupEntry>& Groups() const { return m_groups; }
+    const std::vector<GroupEntry>& groups() const { return m_groups; }
     // Per source folder: the file rows contributed and their real size.
-    const std::vector<SourceFolderCount>& SourceFolderCounts() const { return m_sourceCounts; }
-    const CandidateCollection& Candidates() const { return m_candidates; }
+    const std::vector<SourceFolderCount>& sourceFolderCounts() const { return m_sourceCounts; }
+    const CandidateCollection& candidates() const { return m_candidates; }
     // Room for the files the count found, so the walk does not grow the collection step by step.
-    void Reserve(size_t files) { m_candidates.Reserve(files); }
+    void reserve(size_t files) { m_candidates.Reserve(files); }
     // The candidates live for the walk only.
-    void ReleaseCandidates()
+    void releaseCandidates()
     {
         m_candidates.Clear();
         std::vector<IndexEntry>().swap(m_indexEntries);
@@ -58,12 +58,14 @@ public:
 
 private:
     struct Current;
-    void File(const CandidateFile& file, Current& current);
-    bool BuildKey(const CandidateFile& file, Current& current);
-    bool CertainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);
-    bool HeadSignature(Candidate& head);
-    void KeepSignaturesOfPair(Candidate& head, Current& current);
-    void FileIndexed(uint32_t first, const CandidateFile& file, Current& current);
+    void groupFile(const CandidateFile& file, Current& current);
+    bool buildKey(const CandidateFile& file, Current& current);
+    bool certainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);
+    bool headHasSignature(Candidate& head);
+    // The file's own signature of slot 0 (whole file) or 1 (tag-free range), read once.
+    bool fileHasSignature(Current& current, int slot);
+    void keepSignaturesOfPair(Candidate& head, Current& current);
+    void groupFileThroughIndex(uint32_t first, const CandidateFile& file, Current& current);
     // An indexed head: its place in variant order (from 1) and the next head of its key and signature.
     struct IndexEntry {
         uint32_t Head = 0;
@@ -100,15 +102,15 @@ private:
     std::vector<VariantIndex> m_variantIndexes;
     FlatTable<uint32_t, uint32_t> m_indexOfChain;                // the chain's first head → its variant index
     FlatTable<SignatureKey, SameSignature> m_sameSignature;      // an index's heads of one signature
-    const std::string& StoredPath(const Candidate& head);
+    const std::string& storedPath(const Candidate& head);
     // The part of a head its quick signature covers.
-    ByteRange HeadRange(const Candidate& head, bool tagFreeRange) const;
-    Candidate MakeCandidate(const CandidateFile& file, const Current& current);
-    void FileMatch(uint32_t headIndex, const CandidateFile& file, const Current& current);
-    GroupRowData GroupRow(const CandidateFile& file, const Current& current) const;
-    FileRowData CurrentRow(const CandidateFile& file, const Current& current) const;
-    FileRowData HeadRow(const Candidate& head) const;
-    SourceFolderCount& CountOf(int32_t sourceFolder);
+    ByteRange headRange(const Candidate& head, bool tagFreeRange) const;
+    Candidate makeCandidate(const CandidateFile& file, const Current& current);
+    void addToGroupOf(uint32_t headIndex, const CandidateFile& file, const Current& current);
+    GroupRowData groupRow(const CandidateFile& file, const Current& current) const;
+    FileRowData currentRow(const CandidateFile& file, const Current& current) const;
+    FileRowData headRow(const Candidate& head) const;
+    SourceFolderCount& countOf(int32_t sourceFolder);
 
     const SearchParameters& m_parameters;
     ContentReader& m_reader;
@@ -119,7 +121,7 @@ private:
     CandidateCollection m_candidates;
     std::vector<GroupEntry> m_groups;
     std::vector<SourceFolderCount> m_sourceCounts;
-    // Buffers kept between files so that filing one allocates nothing once they have grown.
+    // Buffers kept between files so that grouping one allocates nothing once they have grown.
     std::string m_key;
     std::string m_namePart;
     std::string m_contentPath;

@@ -103,7 +103,7 @@ FolderWalk::FolderWalk(const SearchParameters& parameters, const FilterSet& filt
     QStringList never;
     for (const char* folder : PseudoFolders)
         never << QString::fromLatin1(folder);
-    // Extracted members are filed by the archive listers; walking them would report every member
+    // Extracted members are handed on by the archive listers; walking them would report every member
     // as a duplicate of itself.
     if (!parameters.ArchiveTempFolder.isEmpty())
         never << parameters.ArchiveTempFolder;
@@ -124,15 +124,6 @@ int64_t FolderWalk::TickNow()
 {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
-QString FolderWalk::ElapsedText(int64_t seconds)
-{
-    const int64_t s = std::max<int64_t>(seconds, 0);
-    return QStringLiteral("%1:%2:%3")
-        .arg(s / 3600)
-        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
 bool FolderWalk::MayEnter(const Identity& folder)
@@ -314,7 +305,7 @@ void FolderWalk::FileEntry(Listing& listing, const char* name, std::string& path
                                            QStringLiteral("GetFiles:1")));
         return;
     }
-    // A file that was replaced by a link or a special file since the listing is not filed.
+    // A file that was replaced by a link or a special file since the listing is not handed on.
     if (!data.IsRegularFile())
         return;
 
@@ -372,20 +363,17 @@ void FolderWalk::GetFiles_ShowProgress()
         const int64_t percent = s.FilesChecked * 100 / (s.FilesTotal + 1);
         if (percent >= 0 && percent <= 100)
             m_lastPercent = static_cast<int32_t>(percent);
-        const int64_t duplicatePercent = s.FilesTotal > 0 ? int64_t{s.DuplicateFiles} * 100 / s.FilesTotal : 0;
-        const int64_t elapsed = std::llround((z_API_Helper_Functions::NowAsDouble() - s.StartTime) * 86400.0);
-
-        SearchPanelTexts texts;
-        texts.Percent = m_lastPercent;
-        texts.Prozent = QString::number(m_lastPercent) + QStringLiteral(" %");
-        texts.Vergleiche = QString::number(s.Comparisons);
-        texts.Dauer = ElapsedText(elapsed);
-        texts.Gesamt = QString::number(s.FilesChecked) + QStringLiteral(" \\ ") + QString::number(s.FilesTotal);
-        texts.Dups = QString::number(s.DuplicateFiles) + QStringLiteral(" (") + QString::number(duplicatePercent)
-                     + QStringLiteral(" %) (")
-                     + z_API_Helper_Functions::FormatByteSizeAuto(s.DuplicateBytes, true) + u')';
-        texts.Gruppen = QString::number(s.Groups);
-        m_view.ShowPanel(texts);
+        SearchProgress progress;
+        progress.percent = m_lastPercent;
+        progress.comparisons = s.Comparisons;
+        progress.elapsedSeconds = std::llround((z_API_Helper_Functions::NowAsDouble() - s.StartTime) * 86400.0);
+        progress.filesChecked = s.FilesChecked;
+        progress.filesTotal = s.FilesTotal;
+        progress.duplicateFiles = s.DuplicateFiles;
+        progress.duplicatePercent = s.FilesTotal > 0 ? int64_t{s.DuplicateFiles} * 100 / s.FilesTotal : 0;
+        progress.duplicateBytes = s.DuplicateBytes;
+        progress.groups = s.Groups;
+        m_view.ShowProgress(progress);
         m_control.RefreshNow();
         LastProgressTick = TickNow();
     });

@@ -16,7 +16,7 @@ class SearchProgressView;
 struct FilterSet;
 struct SearchParameters;
 
-// Lists the members of ZIP and RAR archives that the walk filed.
+// Lists the members of ZIP and RAR archives that the walk found.
 class ArchiveLister {
 public:
     virtual ~ArchiveLister() = default;
@@ -25,13 +25,13 @@ public:
 };
 
 // Counts and walks the source folders: folders are listed relative to their descriptors, every entry
-// with one statx. Only regular files are filed; file links never are; FIFOs, sockets and devices are
+// with one statx. Only regular files are handed on; file links never are; FIFOs, sockets and devices are
 // never opened. Every folder is entered at most once per pass (by device and inode), so folder links
 // followed with "skip junctions" off cannot loop and bind mounts are not listed twice; /proc, /sys,
 // /dev, /run and the run's archive folder are never entered.
 class FolderWalk {
 public:
-    // Files one file and returns its extension in lower case (GetFiles_CheckFile).
+    // Groups one file and returns its extension in lower case (GetFiles_CheckFile).
     using FileReceiver = std::function<std::string(const CandidateFile&)>;
 
     FolderWalk(const SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
@@ -57,8 +57,6 @@ public:
                                   int32_t linkCount = -1);
     void GetFiles_ShowProgress();
 
-    // "h:mm:ss" of whole seconds.
-    static QString ElapsedText(int64_t seconds);
     static int64_t TickNow();
 
 private:

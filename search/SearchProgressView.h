@@ -4,15 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-// The search panel's texts at one progress refresh.
-struct SearchPanelTexts {
-    int32_t Percent = 0;  // pbrGesamt
-    QString Prozent;      // lblProzent, also put before the window title
-    QString Vergleiche;   // lblVergleiche
-    QString Dauer;        // lblDauer
-    QString Gesamt;       // lblGesamt
-    QString Dups;         // lblDups
-    QString Gruppen;      // lblGruppen
+// The search panel's figures at one progress refresh; the window words them.
+struct SearchProgress {
+    int32_t percent = 0;  // of the files counted; the last one within 0 to 100
+    int64_t comparisons = 0;
+    int64_t elapsedSeconds = 0;  // since the search's StartTime
+    int64_t filesChecked = 0;
+    int64_t filesTotal = 0;
+    int32_t duplicateFiles = 0;
+    int64_t duplicatePercent = 0;  // of filesTotal
+    int64_t duplicateBytes = 0;
+    int64_t groups = 0;
 };
 
 // What the count and the walk show while they run. Folder paths come as the engine holds them
@@ -24,8 +26,8 @@ public:
     virtual void ShowCurrentFolder(std::string_view folder) = 0;
     // lblArchive.
     virtual void ShowArchives(int64_t archives) = 0;
-    // The panel's labels and bar; the window title becomes Prozent, " - " and the window's caption.
-    virtual void ShowPanel(const SearchPanelTexts& texts) = 0;
+    // The panel's labels and bar, and the percentage before the window title.
+    virtual void ShowProgress(const SearchProgress& progress) = 0;
     // The status bar's message pane.
     virtual void ShowStatus(const QString& text) = 0;
 };
@@ -34,6 +36,6 @@ class NoSearchProgressView : public SearchProgressView {
 public:
     void ShowCurrentFolder(std::string_view) override {}
     void ShowArchives(int64_t) override {}
-    void ShowPanel(const SearchPanelTexts&) override {}
+    void ShowProgress(const SearchProgress&) override {}
     void ShowStatus(const QString&) override {}
 };

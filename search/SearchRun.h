@@ -4,7 +4,6 @@
 #include "search/FolderWalk.h"
 #include "search/ResultSink.h"
 #include "search/SearchLog.h"
-#include "search/SearchProgressView.h"
 #include "search/SearchTypes.h"
 
 #include <QString>
@@ -14,6 +13,7 @@
 
 class ContentReader;
 class RunControl;
+class SearchProgressView;
 struct FilterSet;
 struct SearchParameters;
 
@@ -32,82 +32,62 @@ struct SourceFolderEntry {
     int64_t DuplicateBytes = 0;
 };
 
-// What the run needs of the result window around it: its panel (the progress view), busy mode, the
-// grid's root, group removal and level sorts, the size unit, the per-folder menus and the message
-// box. The engine keeps its own group table and never reads the grid back.
-class SearchRunWindow : public SearchProgressView {
-public:
-    // SetAppTitle; the window keeps the caption it set (m_Caption) and puts it back with RestoreTitle.
-    virtual void SetAppTitle() = 0;
-    virtual void RestoreTitle() = 0;
-    // Busy mode with the search panel, and its end.
-    virtual void DisableControls() = 0;
-    virtual void EnableControls() = 0;
-    // The captions of the chosen criteria joined by " + ".
-    virtual QString GetSearchDescription() = 0;
-    // Ticks or clears the low-priority box of the panel; clearing restores the normal priority.
-    virtual void SetLowPriority(bool low) = 0;
-    virtual void SetSkipButtonEnabled(bool enabled) = 0;
-    virtual void Report_Create_Root_Node() = 0;
-    // Adds source folder `index` to the eight per-folder drop-downs.
-    virtual void Start_CreateSourceFolderMenu(int32_t index, const QString& path) = 0;
-    // Removes a group row with its files without refreshing the display; lowers DuplicateFiles,
-    // DuplicateBytes and the selection counters.
-    virtual void Report_RemoveGroup(ResultSink::GroupId group) = 0;
-    // Switches to the size unit saved as [Optionen] FormatSize (nothing when it is in force).
-    virtual void ApplySavedSizeUnit() = 0;
-    // lblFehlermeldung and the message pane, repainted at once.
-    virtual void ShowSortMessage(const QString& text) = 0;
-    // Sorts the rows of level 1 (groups) or 2 (files within each group) once, stably, by the level's
-    // sort settings.
-    virtual void SortLevel(int level) = 0;
-    virtual void ExpandRoot() = 0;
-    virtual void ShowDupCount() = 0;
-    virtual void Report_Resize_Columns() = 0;
-    // The grid's Tag: the summary a saved result keeps.
-    virtual void SetResultSummary(const QString& summary) = 0;
-    virtual void InformationBox(const QString& text) = 0;
+// What the walk leaves for the window's closing steps.
+struct SearchWalkOutcome {
+    // With DifferentSourceFoldersOnly: the groups whose files all lie in one source folder, last to
+    // first, for the window to remove.
+    std::vector<ResultSink::GroupId> singleFolderGroups;
+    // The groups that stay.
+    int64_t groupsKept = 0;
 };
 
-// One search from the checked source folders to the filled, sorted result (frmDuplikateSuchen.Start):
-// count, walk with grouping and content comparison, post-filter, sort, totals and the log lines.
+// The closing figures of a run, worded.
+struct SearchSummary {
+    QString summary;  // ResultSummary
+    QString elapsed;  // "Zeitaufwand: hh:mm:ss", from begin() on
+    bool nothingFound = false;
+};
+
+// The engine's steps of one search (frmDuplikateSuchen.Start): the source folders, the count, the
+// walk with grouping and content comparison, and the closing figures, with their log lines. The
+// window takes its own steps in between (title, busy mode, post-filter removal, sort, summary shown)
+// and calls them in this order: begin, countFiles, walkFiles, summarise.
 class SearchRun {
 public:
     SearchRun(SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
-              RunControl& control, SearchRunWindow& window, ResultSink& sink, ContentReader& reader, SearchLog& log);
+              RunControl& control, SearchProgressView& view, ResultSink& sink, ContentReader& reader, SearchLog& log);
 
-    // True when the window is to close: cancelled while counting, or nothing found. `lowPriority`
-    // is the main window's priority box.
-    bool Start(const std::vector<SourceFolderChoice>& folders, bool lowPriority);
+    // Starts the run's clock and counters and takes the checked folders that exist as the source
+    // folders; with one of them DifferentSourceFoldersOnly is off for the run.
+    void begin(const std::vector<SourceFolderChoice>& folders);
+    // Sets StartTime, logs the start with the window's description of the criteria and counts. False
+    // when the run ends here: cancelled, or a pause still in force.
+    bool countFiles(const QString& searchDescription);
+    // Walks every source folder (after a cancel the rest are entered and left at once), logs each
+    // one's duplicates and lets the candidates go.
+    SearchWalkOutcome walkFiles();
+    // Logs the closing lines once the window has sorted.
+    SearchSummary summarise(int64_t groupsKept);
 
     const std::vector<SourceFolderEntry>& SourceFolderList() const { return m_sourceFolders; }
-    FolderWalk& Walk() { return m_walk; }
-    // Files one file into the run's grouping (GetFiles_CheckFile); the archive listers file members
-    // through it as the walk files files. Called during the walk only.
-    FolderWalk::FileReceiver FileReceiver();
-
-    // "hh:mm:ss" of whole seconds, hours at least two digits.
-    static QString DurationText(int64_t seconds);
+    FolderWalk& walk() { return m_walk; }
+    // Groups one file (GetFiles_CheckFile): the walk hands files to it, the archive listers their
+    // members. Called during the walk only.
+    FolderWalk::FileReceiver fileReceiver();
 
 private:
-    bool Run(const std::vector<SourceFolderChoice>& folders, bool lowPriority);
-    void BuildSourceFolderList(const std::vector<SourceFolderChoice>& folders);
-    bool CountAll();
-    void WalkAll();
-    void LogSourceFolderTotals();
-    int64_t RemoveSingleFolderGroups();
-    void Sort();
-    void Summarise(double runStart, int64_t countedTotal, int64_t groupsKept, bool& closeWindow);
-    void Log(const QString& text) { m_log.Log(text, false, false); }
+    void logSourceFolderTotals();
+    void log(const QString& text) { m_log.Log(text, false, false); }
 
     SearchParameters& m_parameters;
     SearchStatistics& m_statistics;
-    RunControl& m_control;
-    SearchRunWindow& m_window;
+    SearchProgressView& m_view;
     ResultSink& m_sink;
     ContentReader& m_reader;
     SearchLog& m_log;
     FolderWalk m_walk;
     std::optional<FileGrouping> m_grouping;
     std::vector<SourceFolderEntry> m_sourceFolders;
+    double m_runStart = 0;
+    int64_t m_countedTotal = 0;
 };

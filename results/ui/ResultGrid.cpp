@@ -183,10 +183,7 @@ void ResultGrid::Init_DupGrid()
         LevelStyle& group = m_grid.levelStyle(RowLevelGroup);
         group.bold = true;
         group.back = GroupBackColour;
-
-        group.sort = mode == GroupBySize ? SortDefinition{SortKey{k.sizeG, SortKind::Numeric, true}}
-                                         : SortDefinition{SortKey{TextKey, SortKind::NaturalText, false}};
-        m_grid.levelStyle(RowLevelFile).sort = {SortKey{TextKey, SortKind::NaturalText, false}};
+        m_rows.setLevelSorts();
     });
 }
 

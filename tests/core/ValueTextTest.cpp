@@ -50,3 +50,14 @@ TEST(ValueText, GeneralDateHasNoTimeZoneAndReadsBack)
     }
     EXPECT_FALSE(ParseGeneralDate(QStringLiteral("gestern"), German).isValid());
 }
+
+// The search panel's duration has unpadded hours, the run's "Zeitaufwand" two digits at least.
+TEST(ValueText, ClockTextPadsHoursToTheDigitsAsked)
+{
+    EXPECT_EQ(clockText(0), QStringLiteral("0:00:00"));
+    EXPECT_EQ(clockText(3600), QStringLiteral("1:00:00"));
+    EXPECT_EQ(clockText(36000 + 62), QStringLiteral("10:01:02"));
+    EXPECT_EQ(clockText(-5), QStringLiteral("0:00:00"));
+    EXPECT_EQ(clockText(5 * 60 + 7, 2), QStringLiteral("00:05:07"));
+    EXPECT_EQ(clockText(36 * 3600, 2), QStringLiteral("36:00:00"));
+}

@@ -79,6 +79,33 @@ TEST(LocalDates, ConversionWithAnInjectedOffset)
     EXPECT_EQ(CurrentUtcOffset(), QDateTime::currentDateTime().offsetFromUtc());
 }
 
+// Agrees with ToQDateTime on ordinary days and on both days of a change of offset, the hour that a
+// change skips included; a time of the hour a change repeats is one of its two instants (which one,
+// the C library decides from its earlier calls).
+TEST(LocalDates, ConverterAgreesWithQDateTimeAcrossOffsetChanges)
+{
+    const QByteArray zoneWas = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const LocalDateTime cases[] = {
+        MakeLocalDateTime(2021, 1, 15, 10, 0, 0),  MakeLocalDateTime(2021, 1, 15, 23, 59, 59),
+        MakeLocalDateTime(2021, 3, 28, 1, 59, 59), MakeLocalDateTime(2021, 3, 28, 2, 30, 0),
+        MakeLocalDateTime(2021, 3, 28, 3, 0, 0),   MakeLocalDateTime(2021, 10, 31, 1, 30, 0),
+        MakeLocalDateTime(2021, 10, 31, 3, 30, 0), MakeLocalDateTime(2021, 7, 1, 0, 0, 0),
+        MakeLocalDateTime(1950, 7, 1, 12, 0, 0),   MakeLocalDateTime(2021, 7, 1, 12, 0, 0),
+    };
+    LocalDateConverter converter;
+    for (const LocalDateTime value : cases)
+        EXPECT_EQ(converter.utcMs(value), ToQDateTime(value).toMSecsSinceEpoch()) << ToQDateTime(value).toString().toStdString();
+    const int64_t repeated = converter.utcMs(MakeLocalDateTime(2021, 10, 31, 2, 30, 0));
+    EXPECT_TRUE(repeated == 1635640200000 || repeated == 1635643800000) << repeated;
+    if (zoneWas.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zoneWas);
+    tzset();
+}
+
 TEST(LocalDates, AnInvalidFileTimeGivesTheFailureDateAndOneLogLine)
 {
     QTemporaryDir dir;

@@ -232,4 +232,25 @@ TEST(ResultRows, TheRootRowIsBoldInTheTitleColour)
     EXPECT_EQ(f.grid.rowStyle(f.root), ResultRows::RootRowStyle);
 }
 
+// Groups by size largest first in GroupMode 3, else by text; files by text, natural and case-blind.
+TEST(ResultRows, TheLevelSortsOfTheSetUp)
+{
+    for (const int groupMode : {3, 0}) {
+        ResultRowsFixture f(false, groupMode);
+        f.rows.setLevelSorts();
+        const RowId small = f.addGroup({10, 10});
+        const RowId large = f.addGroup({300, 300});
+        f.grid.setText(small, QStringLiteral("a"));
+        f.grid.setText(large, QStringLiteral("B"));
+        const RowId first = f.grid.firstChild(small);
+        f.grid.setText(first, QStringLiteral("file10"));
+        f.grid.setText(f.grid.nextSibling(first), QStringLiteral("File9"));
+
+        f.grid.sortLevel(RowLevelGroup);
+        f.grid.sortLevel(RowLevelFile);
+        EXPECT_EQ(f.grid.firstChild(f.root), groupMode == 3 ? large : small) << groupMode;
+        EXPECT_EQ(f.grid.text(f.grid.firstChild(small)).toText(), QStringLiteral("File9")) << groupMode;
+    }
+}
+
 }  // namespace

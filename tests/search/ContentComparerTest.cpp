@@ -348,10 +348,4 @@ TEST(CompareProgress, LabelsShowThePairTheProgressAndIdle)
     EXPECT_EQ(view.events, (std::vector<std::string>{"pair a b 6", "1/6", "3/6", "6/6", "-"}));
 }
 
-TEST(CompareProgress, TextShowsPercentAndGroupedCounts)
-{
-    EXPECT_EQ(CompareProgressText(3700000, 10000000, QLocale(QLocale::German)),
-              QStringLiteral("37 %  ( 3.700.000 \\ 10.000.000 Bytes )"));
-}
-
 }  // namespace

@@ -232,7 +232,7 @@ TEST(VariantChain, SignaturesSpareComparisonsButNotTheirCount)
     EXPECT_EQ(rig.reader.signatureReads, 5);
 }
 
-// Files in a temporary folder, filed with the real comparer.
+// Files in a temporary folder, grouped with the real comparer.
 struct ComparerGroupingRig {
     Fixture fx;
     ScriptedRunControl control;
@@ -391,7 +391,7 @@ TEST(GroupRows, CellsFollowTheFlagsAndCountersAddUp)
     EXPECT_EQ(rig.statistics.Groups, 1);
     EXPECT_EQ(rig.statistics.DuplicateFiles, 3);
     EXPECT_EQ(rig.statistics.DuplicateBytes, 30);
-    EXPECT_EQ(rig.grouping.SourceFolderCounts().at(0).Files, 3);
+    EXPECT_EQ(rig.grouping.sourceFolderCounts().at(0).Files, 3);
 }
 
 TEST(GroupRows, ShowOptionsFillOwnerLinksAndAttributeText)
@@ -440,7 +440,7 @@ TEST(GroupRows, SourceFolderOfTheGroupUntilTwoFoldersMeet)
     rig.File({.name = "d", .sourceFolder = 1});
     rig.File({.name = "e", .sourceFolder = 2});
     EXPECT_EQ(rig.sink.groups[0].sourceFolderChanges, (std::vector<int32_t>{-1}));
-    EXPECT_EQ(rig.grouping.Groups()[0].SourceFolder, -1);
+    EXPECT_EQ(rig.grouping.groups()[0].SourceFolder, -1);
 
     GroupingRig mixed(p);
     mixed.File({.name = "a", .size = 5, .sourceFolder = 0});

@@ -29,7 +29,7 @@ protected:
     {
         walk.emplace(parameters, filters, statistics, control, view, log);
         walk->SetFileReceiver([this](const CandidateFile& file) {
-            filed.push_back({RelativeTo(tree.Root(), file.Path), file.Size, file.SourceFolder});
+            received.push_back({RelativeTo(tree.Root(), file.Path), file.Size, file.SourceFolder});
             const size_t dot = file.Name.rfind('.');
             return dot == std::string_view::npos ? std::string() : std::string(file.Name.substr(dot + 1));
         });
@@ -49,7 +49,7 @@ protected:
         w.BeginPass();
         w.GetFiles(folder);
         std::vector<std::string> paths;
-        for (const FiledFile& file : filed)
+        for (const ReceivedFile& file : received)
             paths.push_back(file.Relative);
         std::sort(paths.begin(), paths.end());
         return paths;
@@ -63,7 +63,7 @@ protected:
     NoSearchProgressView view;
     RecordingLog log;
     std::optional<FolderWalk> walk;
-    std::vector<FiledFile> filed;
+    std::vector<ReceivedFile> received;
 };
 
 using Paths = std::vector<std::string>;
@@ -106,7 +106,7 @@ TEST_F(FolderWalkTest, FolderLinksAreFollowedOnlyWithSkipJunctionsOffAndEveryFol
     EXPECT_EQ(Walk(tree.PathOf("data")), (Paths{"data/a.txt"}));
 
     walk.reset();
-    filed.clear();
+    received.clear();
     statistics = {};
     parameters.SkipJunctions = false;
     EXPECT_EQ(Count(tree.PathOf("data")), 2);
@@ -126,7 +126,7 @@ TEST_F(FolderWalkTest, PseudoFileSystemsAndTheArchiveFolderAreNeverEntered)
     parameters.ArchiveTempFolder = tree.PathOf("scratch") + u'/';
     parameters.SkipJunctions = false;
     EXPECT_EQ(Walk(tree.PathOf("src")), (Paths{"src/a.txt"}));
-    filed.clear();
+    received.clear();
     EXPECT_EQ(Walk(tree.PathOf("scratch")), Paths{});
 }
 
@@ -162,11 +162,11 @@ TEST_F(FolderWalkTest, CancelEndsTheWalkAtTheNextFile)
         tree.File(QStringLiteral("f%1.txt").arg(i));
     MakeWalk().SetFileReceiver([&](const CandidateFile&) {
         RunState = RunCancel;
-        filed.push_back({});
+        received.push_back({});
         return std::string();
     });
     Walk(tree.Root());
-    EXPECT_EQ(filed.size(), 1u);
+    EXPECT_EQ(received.size(), 1u);
     EXPECT_EQ(statistics.FilesChecked, 1);
     walk->GetFiles(tree.Root());  // a further folder is left at once
     EXPECT_EQ(statistics.FoldersChecked, 1);
@@ -228,7 +228,7 @@ TEST_F(FolderWalkTest, NameFiltersAndTheHardLinkFilter)
     EXPECT_TRUE(archives.listed.empty());  // a ZIP the filter leaves out is not listed either
     EXPECT_EQ(statistics.Archives, 0);
 
-    filed.clear();
+    received.clear();
     filters.FileFilterTable.Entries.clear();
     filters.IgnoreHardlinks = 1;
     EXPECT_EQ(Walk(tree.Root()), (Paths{"skip.zip"}));
@@ -243,16 +243,9 @@ TEST_F(FolderWalkTest, FolderFilterExcludesOrIncludesSubfoldersButNeverTheSource
     tree.File("docs/b.txt");
     filters.FolderFilterTable.Entries.push_back({"cache", FilterExactName});
     EXPECT_EQ(Walk(tree.Root()), (Paths{"docs/b.txt", "top.txt"}));
-    filed.clear();
+    received.clear();
     filters.FolderFilterTable.Mode = 1;
     EXPECT_EQ(Walk(tree.Root()), (Paths{"cache/a.txt", "top.txt"}));
-}
-
-TEST_F(FolderWalkTest, ElapsedTextHasUnpaddedHours)
-{
-    EXPECT_EQ(FolderWalk::ElapsedText(0), QStringLiteral("0:00:00"));
-    EXPECT_EQ(FolderWalk::ElapsedText(3600), QStringLiteral("1:00:00"));
-    EXPECT_EQ(FolderWalk::ElapsedText(36000 + 62), QStringLiteral("10:01:02"));
 }
 
 }  // namespace

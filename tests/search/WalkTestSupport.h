@@ -36,8 +36,8 @@ private:
     QTemporaryDir m_dir;
 };
 
-// The files a walk filed, as paths relative to a root.
-struct FiledFile {
+// The files a walk handed on, as paths relative to a root.
+struct ReceivedFile {
     std::string Relative;
     int64_t Size = 0;
     int32_t SourceFolder = 0;
