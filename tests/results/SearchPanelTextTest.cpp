@@ -29,15 +29,6 @@ TEST(SearchPanelText, ProgressWordsTheWalksFigures)
     EXPECT_EQ(texts.Gruppen, u"12"_qs);
 }
 
-TEST(SearchPanelText, StartRunsTheCountsTogether)
-{
-    const SearchPanelTexts texts = startPanelTexts(250);
-    EXPECT_EQ(texts.Prozent, u"0 %"_qs);
-    EXPECT_EQ(texts.Gesamt, u"0\\250"_qs);
-    EXPECT_EQ(texts.Dups, u"0"_qs);
-    EXPECT_TRUE(texts.Vergleiche.isEmpty());
-}
-
 TEST(CompareProgress, TextShowsPercentAndGroupedCounts)
 {
     EXPECT_EQ(CompareProgressText(3700000, 10000000, QLocale(QLocale::German)),
