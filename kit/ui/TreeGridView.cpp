@@ -104,6 +104,13 @@ void TreeGridView::changeEvent(QEvent* event)
     QTreeView::changeEvent(event);
 }
 
+// Rows are flat and of one height, so a change never moves anything: repainting is all there is to
+// do. QTreeView's own handling walks every changed row, which costs seconds for a change of all rows.
+void TreeGridView::dataChanged(const QModelIndex&, const QModelIndex&, const QList<int>&)
+{
+    viewport()->update();
+}
+
 QFont TreeGridView::rowFont(RowId row) const
 {
     const LevelStyle& level = m_store.levelStyle(m_store.level(row));

@@ -21,6 +21,26 @@ TEST_F(ResultGridTest, TheFontSizeComesFromTheSettingsWithinItsLimits)
     EXPECT_TRUE(reports.isEmpty());
 }
 
+// A host whose command bars fail in the middle of the set-up.
+struct FailingHost : RecordingHost {
+    void SetCommandChecked(int id, bool) override
+    {
+        if (id == 62)
+            throw std::runtime_error("no such command");
+    }
+};
+
+TEST_F(ResultGridTest, AnErrorInTheSetUpIsReportedAndRedrawComesBackOn)
+{
+    FailingHost failing;
+    ResultRows failingRows{store, failing, duplicateFiles, duplicateBytes};
+    ResultGrid failingGrid(failingRows, parameters, failing);
+    failingGrid.Init_DupGrid();
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_TRUE(store.redraw());
+    EXPECT_TRUE(failingGrid.tvwPL->updatesEnabled());
+}
+
 TEST_F(ResultGridTest, ColumnsShowAsTheSettingsSayAndTheSwitchesFollow)
 {
     SetOption(QStringLiteral("ColumnFilePath"), QStringLiteral("-1"));
