@@ -74,6 +74,8 @@ private:
     QString renameFile(Run& run, GroupContext& context, FileEntry& file);
     void settleGroup(Run& run, RowId group);
     void finishRun(Run& run);
+    // Busy mode's end, once, on every way out of the run.
+    void leaveBusyMode(Run& run);
     bool step(Run& run);
     void showProgress(const Run& run);
     // Logs the failure and asks whether to stop, unless the user asked not to be asked.

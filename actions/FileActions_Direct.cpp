@@ -44,6 +44,10 @@ void FileActions::File_Delete(bool recycle, bool secondFlag)
         std::vector<RowId> highlighted;
         for (uint32_t i = 0; i < grid.highlightedCount(); ++i)
             highlighted.push_back(grid.highlightedAt(i));
+        // Removed rows stay as tombstones until the grid draws again: one reset at the end.
+        const bool redrawWas = grid.redraw();
+        grid.setRedraw(false);
+        const auto closing = qScopeGuard([&] { grid.setRedraw(redrawWas); });
         for (auto it = highlighted.rbegin(); it != highlighted.rend(); ++it) {
             const RowId row = *it;
             if (!grid.isLive(row) || grid.level(row) != RowLevelFile || grid.cellInt(row, m_rows.Keys().archiv) != 0)
@@ -107,8 +111,11 @@ void FileActions::AlleLöschen(RowId group, const QString& keptPath, bool recycl
         TreeGridStore& grid = m_rows.Grid();
         const ResultCellKeys& keys = m_rows.Keys();
         m_view.EnterBusyMode();
+        const bool redrawWas = grid.redraw();
+        grid.setRedraw(false);
         const auto closing = qScopeGuard([&] {
             m_rows.ShowDupCount();
+            grid.setRedraw(redrawWas);
             m_view.LeaveBusyMode();
             m_view.SetPaneText(1, QString());
         });

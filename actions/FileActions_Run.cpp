@@ -47,6 +47,7 @@ struct FileActions::Run {
     // RunState rose above 0, or the user chose to stop after a failure.
     bool stopped = false;
     bool busy = false;
+    bool redrawWas = true;
     QString currentPath;
     std::set<QString> emptyFolderCandidates;
 
@@ -104,15 +105,7 @@ void FileActions::Delete_SelectedFiles()
     Run run([this, &run](int) { showProgress(run); });
     ZxTrap("Delete_SelectedFiles", Module, [&] {
         // A reported error still leaves the window usable.
-        const auto closing = qScopeGuard([&] {
-            m_proceed = {};
-            if (run.busy) {
-                m_rows.ShowDupCount();
-                m_view.ShowDeletePanel(false);
-                m_view.LeaveBusyMode();
-                RunState = RunRunning;
-            }
-        });
+        const auto closing = qScopeGuard([&] { leaveBusyMode(run); });
         if (!prepareRun(run))
             return;
         m_proceed = [this, &run](int64_t) {
@@ -196,12 +189,28 @@ bool FileActions::prepareRun(Run& run)
     modMain::LogProtokoll(TL(3721, QStringLiteral("Aktion '%1' gestartet."), o.ActionName));
     m_view.EnterBusyMode();
     m_view.ShowDeletePanel(true);
+    // Removed rows stay as tombstones until the grid draws again: one reset at the end.
+    run.redrawWas = grid.redraw();
+    grid.setRedraw(false);
     run.busy = true;
     run.selectedAtStart = m_rows.m_AnzDuplikateSelected;
     run.clock.start();
     run.pacer.Restart();
     showProgress(run);
     return true;
+}
+
+void FileActions::leaveBusyMode(Run& run)
+{
+    m_proceed = {};
+    if (!run.busy)
+        return;
+    run.busy = false;
+    m_rows.ShowDupCount();
+    m_rows.Grid().setRedraw(run.redrawWas);
+    m_view.ShowDeletePanel(false);
+    m_view.LeaveBusyMode();
+    RunState = RunRunning;
 }
 
 bool FileActions::step(Run& run)
@@ -476,12 +485,7 @@ void FileActions::finishRun(Run& run)
             summary += QStringLiteral("\r\n") + TL(3132, QStringLiteral("Es wurden %1 Ordner gelöscht."), removed);
     }
 
-    m_rows.ShowDupCount();
-    m_view.ShowDeletePanel(false);
-    m_view.LeaveBusyMode();
-    run.busy = false;
-    RunState = RunRunning;
-    m_proceed = {};
+    leaveBusyMode(run);
     if (!run.switches.FileManagerNoDialog)
         MsgBox::Show(summary, MsgBox::Information);
 }
