@@ -115,7 +115,7 @@ int32_t FileOps::copyToTemporary(const FileEntry& file, int targetFolder, QByteA
         return error;
     int32_t error = copyContent(source.Fd(), copy.Fd(), st.st_size, proceed);
     if (error == 0) {
-        timesError = CopyFileMetadata(copy.Fd(), st);
+        timesError = copyMetadata(copy.Fd(), st);
         error = syncAndClose(copy);
     }
     if (error != 0) {
@@ -311,6 +311,11 @@ int32_t FileOps::createTemporary(int dir, const QByteArray& prefix, QByteArray& 
 int32_t FileOps::copyContent(int from, int to, off_t size, const CopyProceed& proceed)
 {
     return CopyFileContent(from, to, size, proceed);
+}
+
+int32_t FileOps::copyMetadata(int to, const struct stat& source)
+{
+    return CopyFileMetadata(to, source);
 }
 
 int32_t FileOps::syncAndClose(OsFile& file)

@@ -95,6 +95,8 @@ protected:
     virtual int32_t openFileAt(int dir, const QByteArray& name, int flags, OsFile& file);
     virtual int32_t createTemporary(int dir, const QByteArray& prefix, QByteArray& name, OsFile& file);
     virtual int32_t copyContent(int from, int to, off_t size, const CopyProceed& proceed);
+    // The errno of a failed time copy, 0 when the times were kept (as CopyFileMetadata).
+    virtual int32_t copyMetadata(int to, const struct stat& source);
     virtual int32_t syncAndClose(OsFile& file);
     virtual int32_t unlinkAt(int dir, const QByteArray& name);
     virtual int32_t renameAt(int fromDir, const QByteArray& from, int toDir, const QByteArray& to, bool replace);

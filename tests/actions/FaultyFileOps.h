@@ -18,6 +18,7 @@ public:
         OpenFileStep,
         CreateTemporaryStep,
         CopyContentStep,
+        CopyMetadataStep,
         SyncCloseStep,
         UnlinkStep,
         RenameStep,
@@ -66,6 +67,10 @@ protected:
         if (count > 0 && pwrite(to, buffer, static_cast<size_t>(count), 0) < 0)
             return errno;
         return m_failError;
+    }
+    int32_t copyMetadata(int to, const struct stat& source) override
+    {
+        return Trip(CopyMetadataStep) ? m_failError : FileOps::copyMetadata(to, source);
     }
     int32_t syncAndClose(OsFile& file) override
     {

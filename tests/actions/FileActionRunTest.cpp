@@ -215,8 +215,10 @@ TEST_F(FileActionRun, GroupsWhoseFilesAreAllCheckedAreAskedAbout)
         QDir().mkpath(disk.path());
         view.expanded.clear();
         prompts.clear();
-        AddGroup({{QStringLiteral("all/1.txt"), true}, {QStringLiteral("all/2.txt"), true}});
+        const RowId all = AddGroup({{QStringLiteral("all/1.txt"), true}, {QStringLiteral("all/2.txt"), true}});
         AddGroup({{QStringLiteral("some/1.txt")}, {QStringLiteral("some/2.txt"), true}});
+        // The question is decided by the rows, not by a group's cached check value.
+        grid.setCheck(all, GroupNoneChecked);
         Options().Link = c.link;
         answers = {c.answer};
         actions.Delete_SelectedFiles();
@@ -500,6 +502,30 @@ TEST_F(FileActionRun, ALinkThatCannotBeMadeKeepsTheFileAndIsAFailure)
     EXPECT_TRUE(Logged("Es wurden insgesamt 0 Datei(en) bearbeitet."));
     EXPECT_EQ(QDir(Disk("b")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"x.txt"});
+}
+
+TEST_F(FileActionRun, AMoveWhoseTimesCouldNotBeKeptIsASuccessWithAWarning)
+{
+    QTemporaryDir other(QStringLiteral("/dev/shm/zx-times-XXXXXX"));
+    QString shm;
+    if (!OtherFileSystem(disk.path(), shm) || !other.isValid())
+        GTEST_SKIP() << "only one file system available";
+    KeptAndChecked();
+    Options().Aktion = ActionMove;
+    Options().Ordner = other.path();
+    Options().CreateSubfolder = false;
+    Options().Ordnerstruktur = false;
+    FaultyFileOps failing;
+    failing.FailAt(FaultyFileOps::CopyMetadataStep, 1, EPERM);
+    FileActions run(rows, view, failing);
+    run.Delete_SelectedFiles();
+    EXPECT_FALSE(OnDisk("b/x.txt"));
+    EXPECT_TRUE(Exists(other.filePath("x.txt")));
+    EXPECT_TRUE(Logged("VERSCHOBEN: '" + B() + "' nach '" + other.path()
+                       + "' (die Dateizeiten konnten nicht übernommen werden: SetFileTime: #1 - Operation not "
+                         "permitted)"));
+    EXPECT_TRUE(Logged("Es wurden insgesamt 1 Datei(en) bearbeitet."));
+    EXPECT_EQ(prompts, QStringList());
 }
 
 TEST_F(FileActionRun, GroupsLeftWithOneFileGoWhenAsked)

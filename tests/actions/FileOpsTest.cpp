@@ -203,8 +203,11 @@ TEST(FileOpsFaults, EveryStepFailedLeavesEverythingIntact)
                 const std::string where = std::string(operation.name) + ", step " + std::to_string(step) + " call "
                                           + std::to_string(occurrence);
                 if (outcome.error == 0) {
-                    // Only a failed stat of a name that is looked for as free may go unnoticed.
-                    ADD_FAILURE() << where << ": the failure was not reported";
+                    // Only the times of a copy are a courtesy: without them it is whole all the same.
+                    if (step == FaultyFileOps::CopyMetadataStep)
+                        operation.succeeded(scene);
+                    else
+                        ADD_FAILURE() << where << ": the failure was not reported";
                     continue;
                 }
                 ExpectIntactAfterFailure(scene, outcome, where);
