@@ -98,6 +98,13 @@ int64_t ResultRows::File_GetSize(RowId row) const
     }, row);
 }
 
+RowId ResultRows::ActingRow() const
+{
+    if (const RowId current = m_grid.currentRow(); current != NoRow)
+        return current;
+    return m_grid.highlightedCount() > 0 ? m_grid.highlightedAt(0) : NoRow;
+}
+
 QString ResultRows::File_GetPathFromNode(RowId row) const
 {
     return ZxTrap("File_GetPathFromNode", Module, [&] {
@@ -164,9 +171,7 @@ void ResultRows::Report_RemoveGroup(RowId row, bool showCounts)
     ZxTrap("Report_RemoveGroup", Module, [&] {
         RowId group = row;
         if (group == NoRow) {
-            group = m_grid.currentRow();
-            if (group == NoRow && m_grid.highlightedCount() > 0)
-                group = m_grid.highlightedAt(0);
+            group = ActingRow();
             if (group == NoRow || m_grid.level(group) != RowLevelGroup)
                 return;
         }

@@ -41,6 +41,7 @@ public:
     ResultRows(TreeGridStore& grid, ResultViewHooks& view, int32_t& duplicateFiles, int64_t& duplicateBytes);
 
     TreeGridStore& Grid() { return m_grid; }
+    ResultViewHooks& View() { return m_view; }
     const ResultCellKeys& Keys() const { return m_keys; }
 
     // Counters
@@ -71,6 +72,9 @@ public:
     void Report_Set_Group_Checkbox_Image(RowId row);
     void ShowDupCount();
     int64_t File_GetSize(RowId row) const;
+    // The row a command on one row acts on: the current row, else the first highlighted row; NoRow
+    // when there is neither.
+    RowId ActingRow() const;
     QString File_GetPathFromNode(RowId row) const;
     QString File_GetPathOnlyFromNode(RowId row) const;
     void Report_Create_Root_Node();

@@ -129,7 +129,16 @@ bool LikeText(std::string_view text, std::string_view pattern)
 
 bool LikeText(const QString& text, const QString& pattern)
 {
-    return modFilterBinary::LikeBinary(text.toLower().toStdString(), pattern.toLower().toStdString());
+    return LikePattern(pattern).Matches(text);
+}
+
+LikePattern::LikePattern(const QString& pattern) : m_pattern(SearchText::LowerUtf8(pattern.toStdString())) {}
+
+bool LikePattern::Matches(const QString& text) const
+{
+    const QByteArray utf8 = text.toUtf8();
+    SearchText::LowerUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), m_lower);
+    return modFilterBinary::LikeBinary(m_lower, m_pattern);
 }
 
 }  // namespace modFilter

@@ -64,4 +64,16 @@ bool Check_Filter_Ordner(const FilterTable& table, bool keepSubfolders, std::str
 bool LikeText(std::string_view text, std::string_view pattern);
 bool LikeText(const QString& text, const QString& pattern);
 
+// A LikeText pattern prepared once, for matching many texts. The pattern is taken as typed (blanks
+// and unclosed brackets included) and never handed to a regular-expression engine.
+class LikePattern {
+public:
+    explicit LikePattern(const QString& pattern);
+    bool Matches(const QString& text) const;
+
+private:
+    std::string m_pattern;        // lower-cased UTF-8
+    mutable std::string m_lower;  // the text's lower case, its capacity kept between calls
+};
+
 }  // namespace modFilter
