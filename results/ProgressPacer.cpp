@@ -19,6 +19,17 @@ void ProgressPacer::Restart()
 
 bool ProgressPacer::Step(int64_t done, int64_t total)
 {
+    if (++m_steps % ClockSteps == 0)
+        pace(done, total);
+    if (RunState > 0) {
+        RunState = RunRunning;
+        return true;
+    }
+    return false;
+}
+
+void ProgressPacer::pace(int64_t done, int64_t total)
+{
     if (m_sinceProgress.elapsed() > Process().ProgressIntervalMs) {
         if (m_showProgress && total > 0)
             m_showProgress(static_cast<int>(std::clamp<int64_t>(done * 100 / total, 0, 100)));
@@ -29,9 +40,4 @@ bool ProgressPacer::Step(int64_t done, int64_t total)
         QCoreApplication::processEvents();
         m_sinceEvents.start();
     }
-    if (RunState > 0) {
-        RunState = RunRunning;
-        return true;
-    }
-    return false;
 }
