@@ -169,10 +169,10 @@ void GroupSelectionRules::selectAllButBest(const char* procedure, Value value, b
             });
             break;
         case Value::PathLength:
-            run([&](RowId file) { return static_cast<int64_t>(grid.cell(file, keys.path).toText().size()); });
+            run([&](RowId file) { return grid.cellTextLength(file, keys.path); });
             break;
         case Value::NameLength:
-            run([&](RowId file) { return static_cast<int64_t>(grid.text(file).toText().size()); });
+            run([&](RowId file) { return grid.cellTextLength(file, TextKey); });
             break;
         case Value::Size:
             run([&](RowId file) { return m_rows.File_GetSize(file); });

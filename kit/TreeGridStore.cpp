@@ -801,6 +801,24 @@ bool TreeGridStore::hasCell(RowId id, KeyId key) const
     return at >= 0 && readCell(static_cast<uint32_t>(at)).type != CellType::Empty;
 }
 
+int64_t TreeGridStore::cellTextLength(RowId id, KeyId key) const
+{
+    CellType type = CellType::Empty;
+    uint64_t bits = 0;
+    if (key == TextKey) {
+        const Row& row = at(id);
+        type = row.textType;
+        bits = (uint64_t{row.textHi} << 32) | row.textLo;
+    } else if (const int64_t at = findCell(this->at(id), key); at >= 0) {
+        const CellView cell = readCell(static_cast<uint32_t>(at));
+        type = cell.type;
+        bits = cell.bits;
+    }
+    if (type == CellType::Text)
+        return m_strings.length(static_cast<uint32_t>(bits));
+    return decode(type, static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)).toText().size();
+}
+
 int64_t TreeGridStore::cellInt(RowId id, KeyId key) const
 {
     if (key == TextKey)

@@ -155,6 +155,9 @@ public:
     bool hasCell(RowId row, KeyId key) const;
     // The cell as a whole number without building a value: empty 0.
     int64_t cellInt(RowId row, KeyId key) const;
+    // The length of the cell's plain text form (UTF-16 units); a text's length is read without
+    // building the text. Empty 0.
+    int64_t cellTextLength(RowId row, KeyId key) const;
     // A text that the column shows for the row instead of its cell, until cleared.
     void setShownText(RowId row, int column, const QString& text);
     std::optional<QString> shownText(RowId row, int column) const;

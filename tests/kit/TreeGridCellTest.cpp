@@ -28,6 +28,20 @@ TEST_F(TreeGridCells, KeysIgnoreCaseAndUnwrittenCellsReadAsZero)
     EXPECT_FALSE(store.hasCell(group, sel));
 }
 
+TEST_F(TreeGridCells, TextLengthsAreThoseOfThePlainTextForm)
+{
+    const KeyId key = store.key(u"v");
+    const std::vector<CellValue> values{CellValue(QStringLiteral("/home/anna")), CellValue(QStringLiteral("Über ☃")),
+                                        CellValue(QString()), CellValue(-1234), CellValue(2.5),
+                                        CellValue(QDateTime::fromMSecsSinceEpoch(1700000000123)), CellValue()};
+    for (const CellValue& value : values) {
+        store.setCell(file, key, value);
+        EXPECT_EQ(store.cellTextLength(file, key), value.toText().size()) << value.toText().toStdString();
+    }
+    EXPECT_EQ(store.cellTextLength(file, TextKey), 5);
+    EXPECT_EQ(store.cellTextLength(group, key), 0);
+}
+
 TEST_F(TreeGridCells, ValuesRoundTripWhateverTheirWidthAndWhereverTheRowLies)
 {
     const QDateTime when = QDateTime::fromMSecsSinceEpoch(1700000000123);
