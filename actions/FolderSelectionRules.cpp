@@ -72,15 +72,16 @@ public:
     }
 
 private:
-    bool inside(RowId file) const
+    bool inside(RowId file)
     {
-        return folderMatches(m_rows.File_GetPathOnlyFromNode(file), m_target, true);
+        return folderMatches(m_rows.Grid().cellTextView(file, m_rows.Keys().path, m_scratch), m_target, true);
     }
 
     ResultRows& m_rows;
     bool m_select;
     const QString& m_target;
     bool m_inside = false;
+    QString m_scratch;
 };
 
 }  // namespace
@@ -112,7 +113,9 @@ void FolderSelectionRules::SelectDupByName(bool select)
         // The pattern as typed: a leading blank is part of it.
         const modFilter::LikePattern pattern(answer);
         TreeGridStore& grid = m_rows.Grid();
-        FilterVisitor visitor(m_rows, select, [&](RowId file) { return pattern.Matches(grid.text(file).toText()); });
+        QString scratch;
+        FilterVisitor visitor(m_rows, select,
+                              [&](RowId file) { return pattern.Matches(grid.cellTextView(file, TextKey, scratch)); });
         SelectionWalk(m_rows, m_yield)
             .Run(TL(3746, QStringLiteral("Bitte warten, Dateien werden ausgewählt...")), SelectionWalk::YieldThenVisit,
                  visitor);
@@ -146,8 +149,10 @@ void FolderSelectionRules::SelectDupInSameFolderByPath(bool select, bool withSub
             }
         }
         const QString target = targetForm(chosen);
+        const KeyId path = m_rows.Keys().path;
+        QString scratch;
         FilterVisitor visitor(m_rows, select, [&](RowId file) {
-            return folderMatches(m_rows.File_GetPathOnlyFromNode(file), target, withSubfolders);
+            return folderMatches(grid.cellTextView(file, path, scratch), target, withSubfolders);
         });
         SelectionWalk(m_rows, m_yield)
             .Run(TL(3746, QStringLiteral("Bitte warten, Dateien werden ausgewählt...")), SelectionWalk::YieldThenVisit,

@@ -20,8 +20,6 @@ public:
 
     Id intern(QStringView text);
     QString text(Id id) const;
-    // The text's length in UTF-16 units, without reading the text.
-    uint32_t length(Id id) const { return entry(id).length(); }
     // The text as a view; texts kept as Latin-1 are widened into scratch, which the view then uses.
     QStringView view(Id id, QString& scratch) const;
     // Calls f with the text as a QLatin1StringView or a QStringView, without copying it.

@@ -801,22 +801,28 @@ bool TreeGridStore::hasCell(RowId id, KeyId key) const
     return at >= 0 && readCell(static_cast<uint32_t>(at)).type != CellType::Empty;
 }
 
-int64_t TreeGridStore::cellTextLength(RowId id, KeyId key) const
+TreeGridStore::CellView TreeGridStore::cellOrText(RowId id, KeyId key) const
 {
-    CellType type = CellType::Empty;
-    uint64_t bits = 0;
     if (key == TextKey) {
         const Row& row = at(id);
-        type = row.textType;
-        bits = (uint64_t{row.textHi} << 32) | row.textLo;
-    } else if (const int64_t at = findCell(this->at(id), key); at >= 0) {
-        const CellView cell = readCell(static_cast<uint32_t>(at));
-        type = cell.type;
-        bits = cell.bits;
+        return {TextKey, row.textType, (uint64_t{row.textHi} << 32) | row.textLo};
     }
-    if (type == CellType::Text)
-        return m_strings.length(static_cast<uint32_t>(bits));
-    return decode(type, static_cast<uint32_t>(bits), static_cast<uint32_t>(bits >> 32)).toText().size();
+    const int64_t at = findCell(this->at(id), key);
+    return at < 0 ? CellView{key, CellType::Empty, 0} : readCell(static_cast<uint32_t>(at));
+}
+
+int64_t TreeGridStore::cellTextLength(RowId id, KeyId key) const
+{
+    const CellView cell = cellOrText(id, key);
+    if (cell.type == CellType::Text)
+        return m_strings.length(static_cast<uint32_t>(cell.bits));
+    return decode(cell).toText().size();
+}
+
+QStringView TreeGridStore::cellTextView(RowId id, KeyId key, QString& scratch) const
+{
+    const CellView cell = cellOrText(id, key);
+    return textView(cell.type, static_cast<uint32_t>(cell.bits), static_cast<uint32_t>(cell.bits >> 32), scratch);
 }
 
 int64_t TreeGridStore::cellInt(RowId id, KeyId key) const

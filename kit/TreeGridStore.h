@@ -158,6 +158,10 @@ public:
     // The length of the cell's plain text form (UTF-16 units); a text's length is read without
     // building the text. Empty 0.
     int64_t cellTextLength(RowId row, KeyId key) const;
+    // The cell's plain text form as a view into the pool, or into scratch where it must be built or
+    // widened; valid until the next change of the store or of scratch. Saves building a QString per
+    // row in long loops.
+    QStringView cellTextView(RowId row, KeyId key, QString& scratch) const;
     // A text that the column shows for the row instead of its cell, until cleared.
     void setShownText(RowId row, int column, const QString& text);
     std::optional<QString> shownText(RowId row, int column) const;
@@ -274,6 +278,8 @@ private:
     };
     static uint32_t cellWords(uint32_t header) { return 2 + ((header >> 20) & 1); }
     CellView readCell(uint32_t at) const;
+    // The cell of key, or the row text for TextKey; type Empty when the row has no such cell.
+    CellView cellOrText(RowId row, KeyId key) const;
 
     // Built per tree on first use, then kept up to date until the list is reordered or compacted.
     struct ListIndex {

@@ -134,7 +134,7 @@ bool LikeText(const QString& text, const QString& pattern)
 
 LikePattern::LikePattern(const QString& pattern) : m_pattern(SearchText::LowerUtf8(pattern.toStdString())) {}
 
-bool LikePattern::Matches(const QString& text) const
+bool LikePattern::Matches(QStringView text) const
 {
     const QByteArray utf8 = text.toUtf8();
     SearchText::LowerUtf8(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())), m_lower);

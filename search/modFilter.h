@@ -69,7 +69,7 @@ bool LikeText(const QString& text, const QString& pattern);
 class LikePattern {
 public:
     explicit LikePattern(const QString& pattern);
-    bool Matches(const QString& text) const;
+    bool Matches(QStringView text) const;
 
 private:
     std::string m_pattern;        // lower-cased UTF-8

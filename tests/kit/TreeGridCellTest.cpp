@@ -28,7 +28,7 @@ TEST_F(TreeGridCells, KeysIgnoreCaseAndUnwrittenCellsReadAsZero)
     EXPECT_FALSE(store.hasCell(group, sel));
 }
 
-TEST_F(TreeGridCells, TextLengthsAreThoseOfThePlainTextForm)
+TEST_F(TreeGridCells, TextLengthsAndViewsAreThoseOfThePlainTextForm)
 {
     const KeyId key = store.key(u"v");
     const std::vector<CellValue> values{CellValue(QStringLiteral("/home/anna")), CellValue(QStringLiteral("Über ☃")),
@@ -37,9 +37,14 @@ TEST_F(TreeGridCells, TextLengthsAreThoseOfThePlainTextForm)
     for (const CellValue& value : values) {
         store.setCell(file, key, value);
         EXPECT_EQ(store.cellTextLength(file, key), value.toText().size()) << value.toText().toStdString();
+        QString scratch;
+        EXPECT_EQ(store.cellTextView(file, key, scratch), value.toText());
     }
+    QString scratch;
     EXPECT_EQ(store.cellTextLength(file, TextKey), 5);
+    EXPECT_EQ(store.cellTextView(file, TextKey, scratch), u"a.txt");
     EXPECT_EQ(store.cellTextLength(group, key), 0);
+    EXPECT_TRUE(store.cellTextView(group, key, scratch).isEmpty());
 }
 
 TEST_F(TreeGridCells, ValuesRoundTripWhateverTheirWidthAndWhereverTheRowLies)
