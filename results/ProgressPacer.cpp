@@ -5,6 +5,18 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <ctime>
+
+namespace {
+
+int64_t nowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
+}
+
+}  // namespace
 
 ProgressPacer::ProgressPacer(std::function<void(int percent)> showProgress) : m_showProgress(std::move(showProgress))
 {
@@ -13,31 +25,24 @@ ProgressPacer::ProgressPacer(std::function<void(int percent)> showProgress) : m_
 
 void ProgressPacer::Restart()
 {
-    m_sinceProgress.start();
-    m_sinceEvents.start();
+    m_lastProgressMs = m_lastEventsMs = nowMs();
 }
 
 bool ProgressPacer::Step(int64_t done, int64_t total)
 {
-    if (++m_steps % ClockSteps == 0)
-        pace(done, total);
+    const int64_t now = nowMs();
+    if (now - m_lastProgressMs > Process().ProgressIntervalMs) {
+        if (m_showProgress && total > 0)
+            m_showProgress(static_cast<int>(std::clamp<int64_t>(done * 100 / total, 0, 100)));
+        QCoreApplication::processEvents();
+        m_lastProgressMs = m_lastEventsMs = nowMs();
+    } else if (now - m_lastEventsMs >= EventSliceMs) {
+        QCoreApplication::processEvents();
+        m_lastEventsMs = nowMs();
+    }
     if (RunState > 0) {
         RunState = RunRunning;
         return true;
     }
     return false;
-}
-
-void ProgressPacer::pace(int64_t done, int64_t total)
-{
-    if (m_sinceProgress.elapsed() > Process().ProgressIntervalMs) {
-        if (m_showProgress && total > 0)
-            m_showProgress(static_cast<int>(std::clamp<int64_t>(done * 100 / total, 0, 100)));
-        QCoreApplication::processEvents();
-        m_sinceProgress.start();
-        m_sinceEvents.start();
-    } else if (m_sinceEvents.elapsed() >= EventSliceMs) {
-        QCoreApplication::processEvents();
-        m_sinceEvents.start();
-    }
 }

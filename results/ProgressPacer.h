@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <cstdint>
 #include <functional>
 
 // The progress step of the result list's long loops: at most every ProgressIntervalMs the
 // progress display is refreshed and pending events are processed; in between events are let
 // through every EventSliceMs (Qt cannot tell whether input is waiting). Then RunState is read.
-// The clocks are read every ClockSteps steps: on a million short steps reading them costs more
-// than the steps.
+// The clock is the system's coarse monotonic one (a few milliseconds fine), read once per step:
+// on a million short steps the precise clock cost more than the steps.
 class ProgressPacer {
 public:
     static constexpr int64_t EventSliceMs = 40;
-    static constexpr uint32_t ClockSteps = 16;
 
     explicit ProgressPacer(std::function<void(int percent)> showProgress);
 
@@ -23,10 +21,7 @@ public:
     bool Step(int64_t done, int64_t total);
 
 private:
-    void pace(int64_t done, int64_t total);
-
     std::function<void(int)> m_showProgress;
-    QElapsedTimer m_sinceProgress;
-    QElapsedTimer m_sinceEvents;
-    uint32_t m_steps = 0;
+    int64_t m_lastProgressMs = 0;
+    int64_t m_lastEventsMs = 0;
 };
