@@ -27,10 +27,10 @@ std::optional<QString> KeyName(const QString& line)
     return line.left(equals).trimmed();
 }
 
-// Case folding covers every script, so "GRÖSSE" finds "Grösse".
-bool SameName(const QString& a, const QString& b)
+// Names compare case-folded, in every script: "GRÖSSE" finds "Grösse".
+QString Folded(const QString& name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
 }
 
 bool IsQuote(QChar c)
@@ -158,8 +158,17 @@ std::optional<IniFile> IniFile::Load(const QString& path)
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.endsWith(u'\n'))
         text.chop(1);
-    if (!text.isEmpty())
-        ini.m_lines = text.split(u'\n');
+    if (text.isEmpty())
+        return ini;
+    ini.m_sections.emplace_back();
+    for (const QString& line : text.split(u'\n')) {
+        if (SectionName(line))
+            ini.m_sections.push_back({true, {}, {}});
+        ini.m_sections.back().lines << line;
+    }
+    for (Section& section : ini.m_sections)
+        section.indexKeys();
+    ini.IndexSections();
     return ini;
 }
 
@@ -194,50 +203,55 @@ QString IniFile::DecodedValue(const QString& stored)
     return Enclosed(value) ? value.mid(1, value.size() - 2) : value;
 }
 
-IniFile::Span IniFile::FindSection(const QString& section) const
+void IniFile::Section::indexKeys()
 {
-    Span span;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const std::optional<QString> name = SectionName(m_lines[i]);
-        if (!name)
-            continue;
-        if (span.header >= 0) {
-            span.end = i;
-            return span;
-        }
-        if (SameName(*name, section))
-            span.header = i;
-    }
-    span.end = m_lines.size();
-    return span;
-}
-
-qsizetype IniFile::FindKey(const Span& span, const QString& key) const
-{
-    if (span.header < 0)
-        return -1;
-    for (qsizetype i = span.header + 1; i < span.end; ++i)
-        if (const std::optional<QString> name = KeyName(m_lines[i]); name && SameName(*name, key))
-            return i;
-    return -1;
+    keys.clear();
+    for (qsizetype i = hasHeader ? 1 : 0; i < lines.size(); ++i)
+        if (const std::optional<QString> name = KeyName(lines[i]); name && !keys.contains(Folded(*name)))
+            keys.insert(Folded(*name), i);
 }
 
 // One past the section's last line that is not blank: the blank lines before the next section
 // stay behind what is added.
-qsizetype IniFile::BehindLastLine(const Span& span) const
+qsizetype IniFile::Section::behindLastLine() const
 {
-    qsizetype behindLast = span.end;
-    while (behindLast > span.header + 1 && m_lines[behindLast - 1].trimmed().isEmpty())
+    qsizetype behindLast = lines.size();
+    while (behindLast > 1 && lines[behindLast - 1].trimmed().isEmpty())
         --behindLast;
     return behindLast;
 }
 
+void IniFile::IndexSections()
+{
+    m_index.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        if (m_sections[i].hasHeader) {
+            const QString name = Folded(*SectionName(m_sections[i].lines.front()));
+            if (!m_index.contains(name))
+                m_index.insert(name, i);
+        }
+}
+
+IniFile::Section* IniFile::Find(const QString& section)
+{
+    const auto found = m_index.constFind(Folded(section.trimmed()));
+    return found == m_index.cend() ? nullptr : &m_sections[*found];
+}
+
+const IniFile::Section* IniFile::Find(const QString& section) const
+{
+    return const_cast<IniFile*>(this)->Find(section);
+}
+
 std::optional<QString> IniFile::Value(const QString& section, const QString& key) const
 {
-    const qsizetype line = FindKey(FindSection(section.trimmed()), key.trimmed());
-    if (line < 0)
+    const Section* found = Find(section);
+    if (!found)
         return std::nullopt;
-    const QString& text = m_lines[line];
+    const auto line = found->keys.constFind(Folded(key.trimmed()));
+    if (line == found->keys.cend())
+        return std::nullopt;
+    const QString& text = found->lines[*line];
     return DecodedValue(text.mid(text.indexOf(u'=') + 1));
 }
 
@@ -245,42 +259,53 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
 {
     const QString name = key.trimmed();
     const QString stored = EncodedValue(value);
-    const Span span = FindSection(section.trimmed());
-    if (span.header < 0) {
-        m_lines << u'[' + section.trimmed() + u']' << name + u'=' + stored;
+    Section* found = Find(section);
+    if (!found) {
+        m_index.insert(Folded(section.trimmed()), m_sections.size());
+        m_sections.push_back({true, {u'[' + section.trimmed() + u']'}, {}});
+        found = &m_sections.back();
+    }
+    if (const auto existing = found->keys.constFind(Folded(name)); existing != found->keys.cend()) {
+        QString& line = found->lines[*existing];
+        line = KeyName(line).value() + u'=' + stored;
         return;
     }
-    if (const qsizetype existing = FindKey(span, name); existing >= 0) {
-        m_lines[existing] = KeyName(m_lines[existing]).value() + u'=' + stored;
-        return;
-    }
-    m_lines.insert(BehindLastLine(span), name + u'=' + stored);
+    // Only blank lines follow the insertion point, so no key's line moves.
+    const qsizetype at = found->behindLastLine();
+    found->lines.insert(at, name + u'=' + stored);
+    found->keys.insert(Folded(name), at);
 }
 
 bool IniFile::RemoveKey(const QString& section, const QString& key)
 {
-    const qsizetype line = FindKey(FindSection(section.trimmed()), key.trimmed());
-    if (line < 0)
+    Section* found = Find(section);
+    if (!found)
         return false;
-    m_lines.removeAt(line);
+    const auto line = found->keys.constFind(Folded(key.trimmed()));
+    if (line == found->keys.cend())
+        return false;
+    found->lines.removeAt(*line);
+    found->indexKeys();
     return true;
 }
 
 bool IniFile::RemoveSection(const QString& section)
 {
-    const Span span = FindSection(section.trimmed());
-    if (span.header < 0)
+    Section* found = Find(section);
+    if (!found)
         return false;
-    m_lines.remove(span.header, span.end - span.header);
+    m_sections.erase(m_sections.begin() + (found - m_sections.data()));
+    IndexSections();
     return true;
 }
 
 bool IniFile::ClearSection(const QString& section)
 {
-    const Span span = FindSection(section.trimmed());
-    if (span.header < 0)
+    Section* found = Find(section);
+    if (!found)
         return false;
-    m_lines.remove(span.header + 1, BehindLastLine(span) - span.header - 1);
+    found->lines.remove(1, found->behindLastLine() - 1);
+    found->keys.clear();
     return true;
 }
 
@@ -289,7 +314,11 @@ bool IniFile::Save(const QString& path) const
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = m_lines.isEmpty() ? QByteArray() : (m_lines.join(m_lineEnd) + m_lineEnd).toUtf8();
+    QString text;
+    for (const Section& section : m_sections)
+        for (const QString& line : section.lines)
+            text += line + m_lineEnd;
+    const QByteArray bytes = text.toUtf8();
     if (file.write(bytes) != bytes.size())
         return false;
     return file.commit();

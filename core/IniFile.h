@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // One ini file in memory, read and edited by the rules of the Windows profile functions: section
 // and key names match without regard to letter case (any script), names and values are trimmed, one
@@ -52,14 +54,21 @@ public:
     static QString DecodedValue(const QString& stored);
 
 private:
-    struct Span {
-        qsizetype header = -1;  // line of "[section]", -1 when the section is missing
-        qsizetype end = 0;     // one past the section's last line
+    // A "[name]" line with the lines up to the next one; the lines before the first header form a
+    // section without a name that no lookup finds. Names are looked up through hashes, so a batch of
+    // any size costs time in proportion to its keys.
+    struct Section {
+        bool hasHeader = false;
+        QStringList lines;                  // the header first, when there is one
+        QHash<QString, qsizetype> keys;     // case-folded key name → the line of its first occurrence
+        void indexKeys();
+        qsizetype behindLastLine() const;
     };
-    Span FindSection(const QString& section) const;
-    qsizetype FindKey(const Span& span, const QString& key) const;
-    qsizetype BehindLastLine(const Span& span) const;
+    Section* Find(const QString& section);
+    const Section* Find(const QString& section) const;
+    void IndexSections();
 
-    QStringList m_lines;
+    std::vector<Section> m_sections;
+    QHash<QString, size_t> m_index;  // case-folded section name → its first section
     QString m_lineEnd = QStringLiteral("\r\n");
 };
