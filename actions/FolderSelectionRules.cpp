@@ -1,6 +1,5 @@
 #include "actions/FolderSelectionRules.h"
 
-#include "actions/GroupSelectionRules.h"
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 #include "platform/z_FilesystemShell.h"
