@@ -1,6 +1,9 @@
 #include "tests/results/ui/ResultGridFixture.h"
 
+#include "kit/ui/CommandStatusBar.h"
+
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QTest>
 
 namespace {
@@ -244,6 +247,24 @@ TEST_F(TitleClickTest, TheFontCommandsStepWithinTheirLimits)
     EXPECT_EQ(grid->FontSize(), 8);
     EXPECT_EQ(store.levelStyle(RowLevelGroup).fontSize, 8);
     EXPECT_TRUE(store.redraw());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultStatusBar, FivePanesWithTheProgressHiddenAndTheCountersEmpty)
+{
+    QMainWindow window;
+    CommandStatusBar bar(&window);
+    ResultGrid::Init_StatusBar(bar);
+    EXPECT_TRUE(bar.visible());
+    EXPECT_EQ(bar.paneText(1), QStringLiteral("OK"));
+    for (const int pane : {3, 4, 5})
+        EXPECT_EQ(bar.paneText(pane), QStringLiteral("-"));
+    ASSERT_NE(bar.progressPane(), nullptr);
+    EXPECT_FALSE(bar.progressPane()->isVisibleTo(&window));
+    EXPECT_EQ(bar.pane(4)->contentsMargins().left(), 8);
 }
 
 }  // namespace
