@@ -48,6 +48,11 @@ void TreeGridModel::setLocale(const QLocale& locale)
 void TreeGridModel::refreshColumns()
 {
     const int count = std::max(m_store.columnCount() - 1, 0);
+    // Inside a bracket's reset the views learn the new columns when it ends.
+    if (m_resetting) {
+        m_columnCount = count;
+        return;
+    }
     if (count != m_columnCount) {
         beginResetModel();
         m_columnCount = count;

@@ -174,6 +174,27 @@ TEST(TreeGridModel, AnswersFromTheLiveStoreInTheMiddleOfABracket)
     EXPECT_EQ(model.rowCount(), 1);
 }
 
+TEST(TreeGridModel, NewColumnsInsideABracketComeWithItsOneReset)
+{
+    TesterMessages messages;
+    TreeGridFixture grid(3, 2);
+    TreeGridModel model(grid.store);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    grid.store.setRedraw(false);
+    grid.store.clear();
+    grid.store.setColumnCount(7);
+    model.refreshColumns();
+    const RowId root = grid.store.addRow(NoRow, QStringLiteral("again"));
+    grid.store.addRow(root, QStringLiteral("child"));
+    grid.store.setExpanded(root, true);
+    grid.store.setRedraw(true);
+    EXPECT_EQ(reset.count(), 1);
+    EXPECT_EQ(model.columnCount(), 6);
+    expectModelMatches(model, grid.store);
+    EXPECT_TRUE(messages.messages().isEmpty()) << messages.messages().join(u'\n').toStdString();
+}
+
 TEST(TreeGridModel, ShowsColumnsFromOneWithTheirTitlesAndCells)
 {
     TreeGridFixture grid(1, 1);
