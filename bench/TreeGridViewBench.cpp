@@ -109,13 +109,15 @@ int main(int argc, char** argv)
     for (int g = 0; g < groups; ++g) {
         const int files = g % 3 == 0 ? 4 : 3;
         const int64_t bytes = 1000 + (int64_t{g} * 7919) % 50'000'000;
-        const RowId group = store->addRow(root, QStringLiteral("Urlaubsbild %1.jpg").arg(g));
+        // The walk hands over each file's name; a group's files share it here.
+        const QString name = QStringLiteral("Urlaubsbild %1.jpg").arg(g);
+        const RowId group = store->addRow(root, name);
         store->setCell(group, anz, files);
         store->setCell(group, size, bytes * files);
         store->setCell(group, sizeG, bytes);
         groupRows.push_back(group);
         for (int f = 0; f < files; ++f) {
-            const RowId file = store->addRow(group, QStringLiteral("Urlaubsbild %1.jpg").arg(g));
+            const RowId file = store->addRow(group, name);
             store->setCell(file, archiv, 0);
             store->setCell(file, path, folders[(g * 31 + f * 7) % folders.size()]);
             store->setCell(file, size, bytes);
@@ -136,6 +138,17 @@ int main(int argc, char** argv)
     settle(*view);
     std::printf("%d groups, %lld file rows\n", groups, static_cast<long long>(fileRows));
     report({"fill (in a redraw bracket, then shown)", 2000}, timer);
+    auto memory = [&](const char* state) {
+        malloc_trim(0);
+        const double viewMb = (residentKb() - storeKb) / 1024.0;
+        const double storeMb = (storeKb - startKb) / 1024.0;
+        std::printf("memory, %s (%lld rows shown): view %.1f MB on a store of %.1f MB (own reservation %.1f MB): "
+                    "%.1f %% (target < 20 %%)\n",
+                    state, static_cast<long long>(store->displayRowCount()), viewMb, storeMb,
+                    store->bytesReserved() / 1048576.0, 100.0 * viewMb / storeMb);
+    };
+    memory("groups collapsed");
+    timer.restart();
 
     auto expandAll = [&](bool expand) {
         view->setRedraw(false);
@@ -150,13 +163,7 @@ int main(int argc, char** argv)
     expandAll(false);
     report({"collapse all", 500}, timer);
     expandAll(true);
-    malloc_trim(0);
-    const double viewMb = (residentKb() - storeKb) / 1024.0;
-    const double storeMb = (storeKb - startKb) / 1024.0;
-    std::printf("memory with all %lld rows shown: view %.1f MB on a store of %.1f MB (own reservation %.1f MB): "
-                "%.1f %% (target < 20 %%)\n",
-                static_cast<long long>(store->displayRowCount()), viewMb, storeMb, store->bytesReserved() / 1048576.0,
-                100.0 * viewMb / storeMb);
+    memory("all groups expanded");
     timer.restart();
 
     QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
