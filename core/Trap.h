@@ -5,7 +5,20 @@
 
 #include <QVariant>
 #include <type_traits>
+#include <utility>
 #include <vector>
+
+// Runs the body; on any exception returns what onError makes of the error behind it. The one place
+// where the program catches its errors.
+template <class Body, class OnError>
+auto ZxTry(Body&& body, OnError&& onError) noexcept -> std::invoke_result_t<Body>
+{
+    try {
+        return body();
+    } catch (...) {
+        return onError(ZxError::FromCurrentException());
+    }
+}
 
 // The trap every error-trapping procedure sets on entry: runs the body; on any exception it reports
 // procedure, module, line and values through modMain::ReportError and returns the type's default.
@@ -17,13 +30,28 @@ auto ZxTrap(const char* procName, const char* moduleName, Body&& body, const Val
     -> std::invoke_result_t<Body>
 {
     using Result = std::invoke_result_t<Body>;
-    try {
-        return body();
-    } catch (...) {
-        const ZxError error = ZxError::FromCurrentException();
+    return ZxTry(std::forward<Body>(body), [&](const ZxError& error) {
         modMain::ReportError(QString::fromUtf8(procName), QString::fromUtf8(moduleName), error.Line, error,
                              std::vector<QVariant>{QVariant::fromValue(values)...});
         if constexpr (!std::is_void_v<Result>)
             return Result{};
-    }
+    });
+}
+
+// ZxTrap for a procedure that runs for every file: after the report it returns `fallback` as it
+// stands then (what the body had worked out so far), and the report's values are built only for a
+// report (`reportValues()` returns them), never on the way through.
+//
+//   bool leaveOut = false;
+//   return ZxTrapOr("Check", "z_Example", leaveOut, [&] { ...; return leaveOut; },
+//                   [&] { return std::vector<QVariant>{ToText(path)}; });
+template <class Result, class Body, class ReportValues>
+Result ZxTrapOr(const char* procName, const char* moduleName, const Result& fallback, Body&& body,
+                ReportValues&& reportValues) noexcept
+{
+    return ZxTry(std::forward<Body>(body), [&](const ZxError& error) -> Result {
+        modMain::ReportError(QString::fromUtf8(procName), QString::fromUtf8(moduleName), error.Line, error,
+                             reportValues());
+        return fallback;
+    });
 }

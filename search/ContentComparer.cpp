@@ -2,7 +2,7 @@
 
 #include "core/ProcessState.h"
 #include "core/RunState.h"
-#include "core/ZxError.h"
+#include "core/Trap.h"
 #include "core/z_Translate.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "search/ComparisonView.h"
@@ -87,17 +87,15 @@ CompareResult ContentComparer::CompareFiles_API(const std::string& sDatei1, cons
                                                 bool MP3Files, const Mp3Tags& tags2, bool JpegFiles,
                                                 int64_t FileSize1, int64_t FileSize2)
 {
-    try {
-        const CompareResult result = Compare(sDatei1, sDatei2, MP3Files, tags2, JpegFiles, FileSize1, FileSize2);
-        m_view.ShowIdle();
-        return result;
-    } catch (...) {
-        const ZxError error = ZxError::FromCurrentException();
-        m_log.LogError(z_Translate::TL(3761, QStringLiteral("'CompareFiles' Zeile %1, Fehler %2 - %3"), error.Line,
-                                       error.Number, error.Description));
-        m_view.ShowIdle();
-        return CompareUnexpectedError;
-    }
+    const CompareResult result = ZxTry(
+        [&] { return Compare(sDatei1, sDatei2, MP3Files, tags2, JpegFiles, FileSize1, FileSize2); },
+        [&](const ZxError& error) {
+            m_log.LogError(z_Translate::TL(3761, QStringLiteral("'CompareFiles' Zeile %1, Fehler %2 - %3"),
+                                           error.Line, error.Number, error.Description));
+            return CompareUnexpectedError;
+        });
+    m_view.ShowIdle();
+    return result;
 }
 
 void ContentComparer::HoldFile(const std::string& path, int folder, const std::string& name)

@@ -1,6 +1,6 @@
 #include "search/FileGrouping.h"
 
-#include "core/ZxError.h"
+#include "core/Trap.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
 #include "platform/FileOwner.h"
@@ -207,18 +207,16 @@ std::string FileGrouping::GetFiles_CheckFile(const CandidateFile& file)
     Current current;
     current.parts = SplitName(file.Name);
     current.extLower = SearchText::LowerUtf8(current.parts.ext);
-    try {
+    return ZxTrapOr("GetFiles_CheckFile", "frmDuplikateSuchen", current.extLower, [&] {
         groupFile(file, current);
-    } catch (...) {
-        const ZxError error = ZxError::FromCurrentException();
-        modMain::ReportError(QStringLiteral("GetFiles_CheckFile"), QStringLiteral("frmDuplikateSuchen"), error.Line,
-                             error,
-                             {SearchText::ToQString(file.Folder), SearchText::ToQString(file.Name),
-                              SearchText::ToQString(file.Path), QVariant::fromValue(file.Size),
-                              QVariant::fromValue(file.Modified), QVariant::fromValue(file.Created),
-                              file.Attributes, static_cast<int32_t>(file.Kind), SearchText::ToQString(file.TempPath)});
-    }
-    return current.extLower;
+        return std::move(current.extLower);
+    }, [&] {
+        return std::vector<QVariant>{SearchText::ToQString(file.Folder), SearchText::ToQString(file.Name),
+                                     SearchText::ToQString(file.Path), QVariant::fromValue(file.Size),
+                                     QVariant::fromValue(file.Modified), QVariant::fromValue(file.Created),
+                                     file.Attributes, static_cast<int32_t>(file.Kind),
+                                     SearchText::ToQString(file.TempPath)};
+    });
 }
 
 void FileGrouping::groupFile(const CandidateFile& file, Current& current)

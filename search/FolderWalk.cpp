@@ -3,7 +3,6 @@
 #include "core/ProcessState.h"
 #include "core/RunState.h"
 #include "core/Trap.h"
-#include "core/modMain.h"
 #include "core/z_Translate.h"
 #include "platform/DirListing.h"
 #include "platform/FindData.h"
@@ -383,8 +382,7 @@ bool FolderWalk::GetFiles_CheckFileFilter(int64_t size, std::string_view name, s
                                           int32_t linkCount)
 {
     bool leaveOut = false;
-    // Trapped by hand: the arguments become texts only for a report, not for every file.
-    try {
+    return ZxTrapOr("GetFiles_CheckFileFilter", "frmDuplikateSuchen", leaveOut, [&] {
         if (size == 0 && m_parameters.SkipEmptyFiles)
             return true;
         const SizeFilter& limits = m_filters.SizeFilter;
@@ -408,11 +406,8 @@ bool FolderWalk::GetFiles_CheckFileFilter(int64_t size, std::string_view name, s
             }
             leaveOut = linkCount > 1;
         }
-    } catch (...) {
-        const ZxError error = ZxError::FromCurrentException();
-        modMain::ReportError(QStringLiteral("GetFiles_CheckFileFilter"), QStringLiteral("frmDuplikateSuchen"),
-                             error.Line, error,
-                             {QVariant::fromValue(size), SearchText::ToQString(name), SearchText::ToQString(path)});
-    }
-    return leaveOut;
+        return leaveOut;
+    }, [&] {
+        return std::vector<QVariant>{QVariant::fromValue(size), SearchText::ToQString(name), SearchText::ToQString(path)};
+    });
 }

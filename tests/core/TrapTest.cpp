@@ -70,3 +70,37 @@ TEST_F(Trap, MapsStandardExceptionsToNumbersWithLineZero)
     }
     EXPECT_EQ(Process().ErrorCount, 5);
 }
+
+TEST_F(Trap, TheFallbackFormReturnsTheValueAsItStoodAndBuildsItsValuesOnlyForAReport)
+{
+    int built = 0;
+    const auto values = [&] {
+        ++built;
+        return std::vector<QVariant>{QStringLiteral("b.txt")};
+    };
+    bool leaveOut = false;
+    EXPECT_TRUE(ZxTrapOr("Check", "z_Example", leaveOut, [&] { return leaveOut = true; }, values));
+    EXPECT_EQ(built, 0);
+    EXPECT_TRUE(reports.isEmpty());
+
+    leaveOut = false;
+    const bool result = ZxTrapOr("Check", "z_Example", leaveOut, [&]() -> bool {
+        leaveOut = true;
+        throw ZxError(6, QString(), QStringLiteral("Overflow"));
+    }, values);
+    EXPECT_TRUE(result) << "what the body had worked out";
+    EXPECT_EQ(built, 1);
+    ASSERT_EQ(reports.size(), 1);
+    EXPECT_EQ(ReportLine(reports.front(), "Func: "), "Func: Check");
+    EXPECT_EQ(ReportLine(reports.front(), "Debug0: "), "Debug0: b.txt");
+}
+
+TEST_F(Trap, TryHandsTheErrorToItsHandlerAndReportsNothing)
+{
+    const int result = ZxTry([]() -> int { throw std::out_of_range("index 9"); },
+                             [](const ZxError& error) { return -error.Number; });
+    EXPECT_EQ(result, -9);
+    EXPECT_EQ(ZxTry([] { return 4; }, [](const ZxError&) { return 0; }), 4);
+    EXPECT_TRUE(reports.isEmpty());
+    EXPECT_EQ(Process().ErrorCount, 0);
+}
