@@ -15,14 +15,16 @@ namespace {
 
 const char* const Module = "frmDuplikateSuchen";
 
-// The recorded date of a file: its row's "date", else its group's (the groups are then titled by the
-// exact date). Stored as a date or as the local date-time in seconds.
-bool DateMatches(const CellValue& recorded, const struct stat& st)
+// The file's modification time as the search records it: local with the offset in force now
+// (InvalidFileDate for a time out of range), stored as a whole number or, as the result sink stores
+// it, as a date through LocalDateConverter. The same conversion of an unchanged time gives the same value.
+bool DateMatches(const CellValue& recorded, const struct stat& st, z_Filesystem::LocalDateConverter& dates)
 {
-    if (recorded.type() == CellType::Date)
-        return recorded.toDateTime().toSecsSinceEpoch() == st.st_mtim.tv_sec;
     z_Filesystem::LocalDateTime local = 0;
-    z_Filesystem::LocalDateFromUtc(st.st_mtim.tv_sec, z_Filesystem::CurrentUtcOffset(), local);
+    if (!z_Filesystem::LocalDateFromUtc(st.st_mtim.tv_sec, z_Filesystem::CurrentUtcOffset(), local))
+        local = z_Filesystem::InvalidFileDate;
+    if (recorded.type() == CellType::Date)
+        return recorded.dateMs() == dates.utcMs(local);
     return recorded.toInt() == local;
 }
 
@@ -42,7 +44,7 @@ bool FileActions::MatchesRecord(RowId row, const FileEntry& file) const
         return false;
     const RowId group = grid.parent(row);
     const RowId dated = grid.hasCell(row, keys.date) ? row : grid.hasCell(group, keys.date) ? group : NoRow;
-    if (dated != NoRow && !DateMatches(grid.cell(dated, keys.date), file.Status))
+    if (dated != NoRow && !DateMatches(grid.cell(dated, keys.date), file.Status, m_dates))
         return false;
     if (grid.hasCell(row, keys.id)) {
         const QString identity = grid.cell(row, keys.id).toText();

@@ -3,6 +3,7 @@
 #include "actions/FileActionOptions.h"
 #include "actions/FileActionView.h"
 #include "actions/FileOps.h"
+#include "platform/z_Filesystem.h"
 #include "results/ResultRows.h"
 
 #include <QElapsedTimer>
@@ -90,4 +91,6 @@ private:
     FileOps& m_ops;
     // Asked between the pieces of a long copy: the run's pacing and its stop.
     CopyProceed m_proceed;
+    // Recorded dates are compared in the form the search stores them.
+    mutable z_Filesystem::LocalDateConverter m_dates;
 };

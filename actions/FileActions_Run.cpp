@@ -4,6 +4,7 @@
 #include "core/MsgBox.h"
 #include "core/RunState.h"
 #include "core/Trap.h"
+#include "core/ValueText.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
 #include "platform/z_Filesystem.h"
@@ -19,15 +20,6 @@ using z_Translate::TL;
 namespace {
 
 const char* const Module = "frmDuplikateSuchen";
-
-QString ElapsedText(int64_t milliseconds)
-{
-    const int64_t seconds = milliseconds / 1000;
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
 
 }  // namespace
 
@@ -222,7 +214,7 @@ void FileActions::showProgress(const Run& run)
 {
     const int64_t percent = run.handled * 100 / (run.selectedAtStart + 1);
     m_view.ShowDeleteProgress({run.options.ActionName, run.handled,
-                               ElapsedText(run.clock.isValid() ? run.clock.elapsed() : 0), static_cast<int>(percent),
+                               clockText((run.clock.isValid() ? run.clock.elapsed() : 0) / 1000), static_cast<int>(percent),
                                run.currentPath.isEmpty() ? QStringLiteral("-") : run.currentPath});
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "actions/FileActions.h"
+#include "platform/z_Filesystem.h"
+#include "results/SearchResultSink.h"
 #include "tests/actions/FaultyFileOps.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/platform/FsTestSupport.h"
@@ -101,29 +103,40 @@ protected:
     struct FileSpec {
         QString relative;
         bool checked = false;
-        bool onDisk = true;
+        bool onDisk = true;  // written by AddGroup; a file already there is recorded as it is
         int archiv = 0;
     };
 
-    // A group as the search leaves it: one file row per spec, checked as given.
+    // A group as the search leaves it (written through the search's own sink, with each file's date
+    // and identity): one file row per spec, checked as given.
     RowId AddGroup(const std::vector<FileSpec>& files, const QByteArray& content = "same")
     {
-        const ResultCellKeys& k = rows.Keys();
-        const RowId group = grid.addRow(root, QStringLiteral("Gruppe %1").arg(grid.childCount(root) + 1));
-        grid.setCell(group, k.sizeG, content.size());
+        SearchResultSink sink(rows);
+        GroupRowData groupData;
+        groupData.Text = QStringLiteral("Gruppe %1").arg(grid.childCount(root) + 1);
+        groupData.Count = static_cast<int32_t>(files.size());
+        groupData.Size = static_cast<int64_t>(files.size()) * content.size();
+        groupData.SizeG = content.size();
+        const ResultSink::GroupId id = sink.AddGroup(groupData);
         for (const FileSpec& spec : files) {
             if (spec.onDisk && spec.archiv == 0)
                 Put(spec.relative, content);
             const QString path = Disk(spec.relative);
-            const RowId file = grid.addRow(group, QFileInfo(path).fileName());
-            grid.setCell(file, k.path, QFileInfo(path).path());
-            grid.setCell(file, k.size, content.size());
-            grid.setCell(file, k.archiv, spec.archiv);
+            FileRowData file;
+            file.Text = QFileInfo(path).fileName();
+            file.Archiv = static_cast<ArchiveKind>(spec.archiv);
+            file.Path = QFileInfo(path).path();
+            file.Size = content.size();
+            FindData data;
+            if (spec.archiv == 0 && FindDataOfPath(path, data)) {
+                file.Date = z_Filesystem::xGetLastWriteDateByWFD(data, file.Text);
+                file.Id = z_Filesystem::HardlinkIdentity(data.Ino);
+            }
+            sink.AddFile(id, file);
             duplicateFiles += 1;
             duplicateBytes += content.size();
         }
-        grid.setCell(group, k.anz, static_cast<int64_t>(files.size()));
-        grid.setCell(group, k.size, static_cast<int64_t>(files.size()) * content.size());
+        const RowId group = SearchResultSink::rowOf(id);
         RowId file = grid.firstChild(group);
         for (const FileSpec& spec : files) {
             if (spec.checked)

@@ -1,6 +1,10 @@
 #include "tests/actions/ActionsFixture.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <functional>
 
 using namespace fs_test;
@@ -294,13 +298,43 @@ TEST_F(FileActionRun, AKeptFileThatIsGoneAliasedOrAnArchiveMemberDeletesNothing)
 TEST_F(FileActionRun, AFileChangedSinceTheSearchIsSkipped)
 {
     const RowId group = KeptAndChecked();
-    Put(QStringLiteral("b/x.txt"), "rewritten");
+    // Rewritten with the same size: only its modification time tells.
+    Put(QStringLiteral("b/x.txt"), "SAME");
+    const struct timespec times[2] = {{UTIME_OMIT, UTIME_OMIT}, {1'600'000'000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, Native(B()).constData(), times, 0), 0);
     actions.Delete_SelectedFiles();
-    EXPECT_EQ(Content("b/x.txt"), "rewritten");
+    EXPECT_EQ(Content("b/x.txt"), "SAME");
     EXPECT_TRUE(Logged("ERROR: Die Datei '" + B() + "' wurde übersprungen: Die Datei wurde seit der Suche verändert "
                        "oder ersetzt."));
     EXPECT_EQ(grid.childCount(group), 2u);
     EXPECT_EQ(prompts, QStringList()) << "a skipped file asks nothing";
+}
+
+TEST_F(FileActionRun, AFileDatedInTheOtherSeasonIsStillTheFileTheSearchFound)
+{
+    // Under a zone with summer time a July date read in December is an hour off in UTC: the search's
+    // and the check's conversions must agree.
+    const QByteArray zoneWas = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const auto restore = qScopeGuard([&] {
+        if (zoneWas.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zoneWas);
+        tzset();
+    });
+    // The offset in force now is read at most once a second.
+    for (const time_t start = time(nullptr); time(nullptr) == start;)
+        usleep(10'000);
+    Put(QStringLiteral("a/x.txt"));
+    Put(QStringLiteral("b/x.txt"));
+    const struct timespec july[2] = {{UTIME_OMIT, UTIME_OMIT}, {1'782'900'000, 0}};  // 2026-07-01
+    ASSERT_EQ(utimensat(AT_FDCWD, Native(B()).constData(), july, 0), 0);
+    // The files are there already: the rows take their dates from the disk as the search does.
+    AddGroup({{QStringLiteral("a/x.txt"), false, false}, {QStringLiteral("b/x.txt"), true, false}});
+    actions.Delete_SelectedFiles();
+    EXPECT_FALSE(OnDisk("b/x.txt")) << Log().join('\n').toStdString();
 }
 
 TEST_F(FileActionRun, AVanishedFileIsDroppedSilentlyAndArchiveMembersAreLeftAlone)
