@@ -3,9 +3,10 @@
 #include <QString>
 
 // Ini files through the Windows profile-string rules (see IniFile). Nothing is cached: every call
-// reads the file, and every write reads, edits and replaces it. Values have no length limit. A
-// write that cannot be done (missing folder, unreadable or read-only file) changes nothing and is
-// silent, as the profile functions are.
+// reads the file, and every write reads, edits and replaces it under the file's lock (IniFile::Update;
+// many keys at once go through that as one batch). Values have no length limit. A write that cannot
+// be done (missing folder, unreadable, locked or read-only file) changes nothing and is silent, as
+// the profile functions are.
 namespace z_INI {
 
 // The value of the key; the default when the file, the section or the key is missing. A key with
