@@ -48,8 +48,25 @@ bool IsControl(QChar c)
     return c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
 
+// A surrogate without its partner (a name's bytes that are no UTF-8 may come as such): UTF-8 has
+// no form for it, so it is written as \uXXXX.
+bool IsLoneSurrogate(const QString& text, qsizetype i)
+{
+    if (text[i].isHighSurrogate())
+        return i + 1 >= text.size() || !text[i + 1].isLowSurrogate();
+    return text[i].isLowSurrogate() && (i == 0 || !text[i - 1].isHighSurrogate());
+}
+
 // The opening of the escaped form; a plain value that begins so is escaped as well.
 const QString EscapedOpen = QStringLiteral("\\\"");
+
+bool NeedsEscapes(const QString& value)
+{
+    for (qsizetype i = 0; i < value.size(); ++i)
+        if (IsControl(value[i]) || IsLoneSurrogate(value, i))
+            return true;
+    return value.startsWith(EscapedOpen);
+}
 
 // The characters written as a backslash and a letter; other control characters as \xHH.
 struct Escape {
@@ -61,13 +78,16 @@ constexpr Escape Escapes[] = {{u'\\', u'\\'}, {u'\n', u'n'}, {u'\r', u'r'}, {u'\
 QString Escaped(const QString& value)
 {
     QString out = EscapedOpen;
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
         const auto escape = std::find_if(std::begin(Escapes), std::end(Escapes),
                                          [&](const Escape& e) { return e.plain == c.unicode(); });
         if (escape != std::end(Escapes))
             out += u'\\' + QChar(escape->letter);
         else if (IsControl(c))
             out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else if (IsLoneSurrogate(value, i))
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
         else
             out += c;
     }
@@ -92,12 +112,13 @@ std::optional<QString> Unescaped(QStringView inner)
             out += QChar(escape->plain);
             continue;
         }
+        const qsizetype digits = inner[i] == u'x' ? 2 : inner[i] == u'u' ? 4 : 0;
         bool ok = false;
-        const uint code = inner[i] == u'x' && i + 2 < inner.size() ? inner.mid(i + 1, 2).toUInt(&ok, 16) : 0;
+        const uint code = digits > 0 && i + digits < inner.size() ? inner.mid(i + 1, digits).toUInt(&ok, 16) : 0;
         if (!ok)
             return std::nullopt;
-        out += QChar(code);
-        i += 2;
+        out += QChar(char16_t(code));
+        i += digits;
     }
     return out;
 }
@@ -187,7 +208,7 @@ IniFile::WriteResult IniFile::Update(const QString& path, const std::function<bo
 
 QString IniFile::EncodedValue(const QString& value)
 {
-    if (value.startsWith(EscapedOpen) || std::any_of(value.begin(), value.end(), IsControl))
+    if (NeedsEscapes(value))
         return Escaped(value);
     if (value.trimmed().size() != value.size() || Enclosed(value))
         return u'"' + value + u'"';

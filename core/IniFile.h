@@ -16,8 +16,9 @@
 // Windows-1252; lines end with CR LF unless the file used LF alone.
 //
 // Every value comes back exactly as it was stored: one with outer blanks or enclosing quotes is
-// written in quotes, one with a line break or another control character in an escaped form
-// (\"…" with \\, \n, \r, \t and \xHH) that the reader undoes, so no value can open a key or a section.
+// written in quotes, one with a line break, another control character or a lone surrogate in an
+// escaped form (\"…" with \\, \n, \r, \t, \xHH and \uXXXX) that the reader undoes, so no value can open a
+// key or a section.
 class IniFile {
 public:
     // A file that does not exist loads empty. nullopt when it exists but cannot be read.

@@ -148,6 +148,7 @@ TEST_F(Ini, EveryValueRoundTripsAndNoneOpensAKey)
     const QString values[] = {
         "/tmp/a\n[Allgemein]\nLang=25", "/daten/alt ", " führend", "\t", "\"in Anführung\"", "'einfach'",
         "\"halb", "x\r\ny", "\\\"sieht escaped aus\"", "\\\"", "C:\\Daten\\", "a\\nb", "\x01\x7f", "=",
+        QStringLiteral("/daten/") + QChar(0xDCFF) + QStringLiteral("x") + QChar(0xD800), "\\u",
     };
     int n = 1;
     for (const QString& value : values) {
