@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,6 +74,10 @@ private:
     void handleFile(Run& run, GroupContext& context, RowId row);
     QString runAction(Run& run, GroupContext& context, FileEntry& file, bool& processed);
     QString renameFile(Run& run, GroupContext& context, FileEntry& file);
+    // The shortcut (a symbolic link) or hard link to the kept file in place of the processed one, made
+    // link first around the action `act`; logs the link's line and answers the failure text.
+    QString CreateFileLink(const Run& run, const FileEntry& file, const FileEntry& target,
+                           const std::function<int32_t()>& act, const QString& actionError, bool& processed);
     void settleGroup(Run& run, RowId group);
     void finishRun(Run& run);
     // Busy mode's end, once, on every way out of the run.

@@ -411,23 +411,29 @@ QString FileActions::runAction(Run& run, GroupContext& context, FileEntry& file,
         return {};
     }
 
-    const bool hardLink = o.Link == LinkHardlink;
-    const FileOps::LinkOutcome outcome = m_ops.ReplaceByLink(file, *context.linkTarget, hardLink, act);
+    return CreateFileLink(run, file, *context.linkTarget, act, actionError, processed);
+}
+
+QString FileActions::CreateFileLink(const Run& run, const FileEntry& file, const FileEntry& target,
+                                    const std::function<int32_t()>& act, const QString& actionError, bool& processed)
+{
+    const bool hardLink = run.options.Link == LinkHardlink;
+    const FileOps::LinkOutcome outcome = m_ops.ReplaceByLink(file, target, hardLink, act);
     if (!outcome.LinkFailed && outcome.Error != 0)
         return actionError;
     if (outcome.LinkFailed) {
         const QString reason = FileOps::ErrorText(outcome.Error);
         return hardLink ? TL(3729, QStringLiteral("Beim Erstellen des Hardlinks '%1' auf die Datei '%2' ist ein Fehler "
                                                   "aufgetreten: %3"),
-                             file.Path, linkTarget, reason)
+                             file.Path, target.Path, reason)
                         : TL(3824, QStringLiteral("Die Verknüpfung '%1' auf die Datei '%2' konnte nicht erstellt werden!"),
-                             file.Path, linkTarget)
+                             file.Path, target.Path)
                               + u' ' + reason;
     }
     if (!hardLink)
-        modMain::LogProtokoll(TL(3823, QStringLiteral("VERKNÜPFUNG: '%1' auf '%2' erstellt."), file.Path, linkTarget));
-    else if (logSuccess)
-        modMain::LogProtokoll(TL(3730, QStringLiteral("HARDLINK: '%1' auf '%2' erstellt."), file.Path, linkTarget));
+        modMain::LogProtokoll(TL(3823, QStringLiteral("VERKNÜPFUNG: '%1' auf '%2' erstellt."), file.Path, target.Path));
+    else if (!run.switches.LogNoActions)
+        modMain::LogProtokoll(TL(3730, QStringLiteral("HARDLINK: '%1' auf '%2' erstellt."), file.Path, target.Path));
     processed = true;
     return {};
 }
