@@ -6,7 +6,6 @@
 #include "platform/z_Filesystem.h"
 #include "results/ResultRows.h"
 
-#include <QElapsedTimer>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -66,7 +65,6 @@ private:
     bool MatchesRecord(RowId row, const FileEntry& file) const;
     // The files of the group that stay: unchecked plain rows whose files exist as regular files.
     std::vector<std::unique_ptr<FileEntry>> keptFiles(RowId group) const;
-    int32_t deleteOrTrash(const FileEntry& file, bool recycle);
 
     // The run's steps
     bool prepareRun(Run& run);

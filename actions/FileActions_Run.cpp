@@ -10,6 +10,7 @@
 #include "platform/z_Filesystem.h"
 #include "platform/z_FilesystemShell.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <cerrno>
