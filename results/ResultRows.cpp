@@ -328,6 +328,15 @@ void ResultRows::Report_ChangeFileSize(int32_t unit)
     }, unit);
 }
 
+void ResultRows::RewriteSizeTexts()
+{
+    ZxTrap("RewriteSizeTexts", Module, [&] {
+        m_grid.setDefaultNumbering();
+        if (GroupMode == 3 || m_SizeUnit != SizeBytes)
+            writeSizeTexts(m_SizeUnit);
+    });
+}
+
 QString ResultRows::FormatByteSize(int32_t unit, int64_t value, const QString& numberFormat, const QLocale& locale)
 {
     if (unit == SizeBytes)

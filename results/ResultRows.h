@@ -84,6 +84,9 @@ public:
     // Switches the size column and the group sizes to unit 0 to 3. The text pass always runs to
     // its end: a stop half way would leave the heading on the new unit over old-unit numbers.
     void Report_ChangeFileSize(int32_t unit);
+    // Writes the size texts of the current unit (and the group texts in GroupMode 3) anew: rows that
+    // were read back with their values only carry none.
+    void RewriteSizeTexts();
 
     // The window's size texts: the value in the unit without unit name, and with it.
     static QString FormatByteSize(int32_t unit, int64_t value, const QString& numberFormat,
