@@ -195,9 +195,9 @@ void SavedSearchResult::Report_Laden()
             return;
         }
         sidecarFile.close();
+        grid.clear();
         applySidecar(*sidecar);
 
-        grid.clear();
         m_rows.Report_Create_Root_Node();
         const RowId root = grid.firstChild(NoRow);
         grid.setExpanded(root, true);
