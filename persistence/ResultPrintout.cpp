@@ -76,12 +76,12 @@ int64_t ResultPaginator::RowsOn(int64_t page) const
     return std::clamp<int64_t>(m_rowCount - FirstRow(page), 0, m_rowsPerPage);
 }
 
-bool PrintResultList(TreeGridStore& grid, QPagedPaintDevice& device, const QFont& font, const QLocale& locale,
+int64_t PrintResultList(TreeGridStore& grid, QPagedPaintDevice& device, const QFont& font, const QLocale& locale,
                      int fromPage, int toPage)
 {
     QPainter painter;
     if (!painter.begin(&device))
-        return false;
+        return -1;
     QFont plain(font, &device);
     QFont bold(plain);
     bold.setBold(true);
@@ -109,7 +109,7 @@ bool PrintResultList(TreeGridStore& grid, QPagedPaintDevice& device, const QFont
     RowId row = first < pages.PageCount() ? grid.rowAt(pages.FirstRow(first)) : NoRow;
     for (int64_t page = first; page < last; ++page) {
         if (page > first && !device.newPage())
-            return false;
+            return -1;
         painter.setFont(bold);
         for (const PrintColumn& column : columns)
             drawText(boldMetrics, column, 0, 0, grid.column(column.number).title);
@@ -126,5 +126,5 @@ bool PrintResultList(TreeGridStore& grid, QPagedPaintDevice& device, const QFont
             y += rowHeight;
         }
     }
-    return painter.end();
+    return painter.end() ? std::max<int64_t>(last - first, 0) : -1;
 }

@@ -28,7 +28,7 @@ private:
 
 // Prints the result list on the device's pages: every row in row order (the root included), the
 // visible columns 1 to 10 in the grid's proportions across the page width, the root and the groups
-// bold, the files indented below their group. Pages from..to (from 1; 0 for all). False when the
-// device cannot be painted on.
-bool PrintResultList(TreeGridStore& grid, QPagedPaintDevice& device, const QFont& font,
+// bold, the files indented below their group. Pages from..to (from 1; 0 for all). The number of
+// pages printed, -1 when the device cannot be painted on.
+int64_t PrintResultList(TreeGridStore& grid, QPagedPaintDevice& device, const QFont& font,
                      const QLocale& locale = QLocale(), int fromPage = 0, int toPage = 0);

@@ -129,8 +129,8 @@ void ResultReports::Report_print()
         QFont font = m_owner ? m_owner->font() : QGuiApplication::font();
         font.setPointSize(PrintPointSize);
         const bool range = printer.printRange() == QPrinter::PageRange;
-        if (!PrintResultList(m_grid, printer, font, Locale, range ? printer.fromPage() : 0,
-                             range ? printer.toPage() : 0))
+        if (PrintResultList(m_grid, printer, font, Locale, range ? printer.fromPage() : 0,
+                            range ? printer.toPage() : 0) < 0)
             throw ZxError(482, QStringLiteral("Report_print"), QStringLiteral("Printer error"));
     });
 }
