@@ -13,6 +13,7 @@ constexpr uint8_t Version = 1;
 constexpr uint32_t MaxRecordBytes = 1u << 20;
 constexpr uint32_t MaxKeyBytes = 64;
 constexpr qsizetype FlushBytes = 1 << 20;
+constexpr qsizetype ReadChunkBytes = 256 << 10;
 // Root, group and file rows; nothing lies deeper.
 constexpr int FileLevel = 2;
 
@@ -329,7 +330,7 @@ private:
             return true;
         m_buffer.remove(0, m_at);
         m_at = 0;
-        const qsizetype want = std::max<qsizetype>(size, FlushBytes);
+        const qsizetype want = std::max<qsizetype>(size - m_buffer.size(), ReadChunkBytes);
         while (m_buffer.size() < size) {
             const qsizetype had = m_buffer.size();
             m_buffer.resize(had + want);
