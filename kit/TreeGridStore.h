@@ -153,6 +153,19 @@ public:
     void setCell(RowId row, KeyId key, const CellValue& value);
     void setCell(RowId row, QStringView key, const CellValue& value) { setCell(row, this->key(key), value); }
     bool hasCell(RowId row, KeyId key) const;
+    // Calls f(key, value) for every cell the row has, empty ones left out, in one pass over the row.
+    template <class F>
+    void forEachCell(RowId row, F&& f) const
+    {
+        const Row& r = at(row);
+        uint32_t word = r.cellBegin;
+        for (int i = 0; i < r.cellCount; ++i) {
+            const CellView view = readCell(word);
+            if (view.type != CellType::Empty)
+                f(view.key, decode(view));
+            word += cellWords(m_cellWords[word]);
+        }
+    }
     // The cell as a whole number without building a value: empty 0.
     int64_t cellInt(RowId row, KeyId key) const;
     // The length of the cell's plain text form (UTF-16 units); a text's length is read without

@@ -2,6 +2,9 @@
 
 #include "core/z_Translate.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
 #include <QIODevice>
 #include <array>
 #include <vector>
@@ -13,8 +16,6 @@ namespace {
 constexpr int TreeColumn = 1;
 constexpr int FirstDataColumn = 2;
 constexpr int LastColumn = 10;
-constexpr qsizetype FlushBytes = 1 << 20;
-const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 
 // The cell whose value a data column shows; the size column keeps showing "size" while its key is
 // switched away for another unit.
@@ -36,27 +37,32 @@ std::vector<Column> shownDataColumns(TreeGridStore& grid)
     return columns;
 }
 
+// Lines gathered as text and turned into UTF-8 a chunk at a time.
 class Output {
 public:
-    explicit Output(QIODevice& out) : m_out(out) {}
+    explicit Output(QIODevice& out) : m_out(out) { m_text.reserve(FlushChars + 4096); }
     void line(const QString& text)
     {
-        m_buffer += text.toUtf8();
-        m_buffer += LineEnd;
-        if (m_buffer.size() >= FlushBytes)
+        m_text += text;
+        m_text += u"\r\n";
+        if (m_text.size() >= FlushChars)
             flush();
     }
     bool flush()
     {
-        if (!m_buffer.isEmpty() && m_out.write(m_buffer) != m_buffer.size())
-            m_failed = true;
-        m_buffer.clear();
+        if (!m_text.isEmpty()) {
+            const QByteArray bytes = m_text.toUtf8();
+            if (m_out.write(bytes) != bytes.size())
+                m_failed = true;
+        }
+        m_text.resize(0);
         return !m_failed;
     }
 
 private:
+    static constexpr qsizetype FlushChars = 1 << 19;
     QIODevice& m_out;
-    QByteArray m_buffer;
+    QString m_text;
     bool m_failed = false;
 };
 
@@ -83,6 +89,53 @@ void appendCsvField(QString& line, const QString& text, bool alwaysQuoted)
     line += u'"';
 }
 
+// Stored values as text. Dates show in local time as CellValue::toText writes them, but a million of
+// them cannot each ask the system for its time zone: the offset is asked once per quarter hour of
+// time, which every zone's transitions fall on.
+class ValueTexts {
+public:
+    QString text(const CellValue& value)
+    {
+        if (value.type() != CellType::Date)
+            return value.toText();
+        const int64_t ms = value.dateMs();
+        const int64_t quarter = floorDiv(ms, QuarterHourMs);
+        auto found = m_offsets.constFind(quarter);
+        if (found == m_offsets.constEnd())
+            found = m_offsets.insert(quarter, QDateTime::fromMSecsSinceEpoch(ms).offsetFromUtc());
+        const int64_t local = floorDiv(ms, 1000) + found.value();
+        const int64_t days = floorDiv(local, 86400);
+        const int64_t seconds = local - days * 86400;
+        const QDate date = QDate::fromJulianDay(days + JulianDayOfEpoch);
+        if (date.year() < 1 || date.year() > 9999)
+            return value.toText();
+        char16_t text[19];
+        auto digits = [&text](int at, int count, int number) {
+            for (int i = count - 1; i >= 0; --i, number /= 10)
+                text[at + i] = static_cast<char16_t>(u'0' + number % 10);
+        };
+        digits(0, 4, date.year());
+        text[4] = u'-';
+        digits(5, 2, date.month());
+        text[7] = u'-';
+        digits(8, 2, date.day());
+        text[10] = u'T';
+        digits(11, 2, static_cast<int>(seconds / 3600));
+        text[13] = u':';
+        digits(14, 2, static_cast<int>(seconds / 60 % 60));
+        text[16] = u':';
+        digits(17, 2, static_cast<int>(seconds % 60));
+        return QString::fromUtf16(text, 19);
+    }
+
+private:
+    static constexpr int64_t QuarterHourMs = 15 * 60 * 1000;
+    static constexpr int64_t JulianDayOfEpoch = 2440588;
+    static int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b) < 0 ? 1 : 0); }
+
+    QHash<int64_t, int> m_offsets;
+};
+
 template <class F>
 void forEachRowBelowRoot(TreeGridStore& grid, F&& f)
 {
@@ -107,7 +160,7 @@ bool WriteText(TreeGridStore& grid, QIODevice& out, const QLocale& locale)
     Output output(out);
     QString line;
     forEachRowBelowRoot(grid, [&](RowId row) {
-        line.clear();
+        line.resize(0);
         if (grid.level(row) != 1)
             line += u'\t';
         line += oneLine(grid.displayText(row, TreeColumn, locale));
@@ -169,10 +222,19 @@ bool WriteCsv(TreeGridStore& grid, QIODevice& out, const QLocale& locale)
 
     int64_t groupNumber = 0;
     QString groupPart;
+    ValueTexts values;
+    std::vector<CellValue> fields(fileColumns.size());
+    std::vector<int> fieldOf;
+    for (size_t i = 0; i < fileColumns.size(); ++i) {
+        if (fileColumns[i].value >= fieldOf.size())
+            fieldOf.resize(fileColumns[i].value + 1, -1);
+        fieldOf[fileColumns[i].value] = static_cast<int>(i);
+    }
     forEachRowBelowRoot(grid, [&](RowId row) {
         if (grid.level(row) == 1) {
             ++groupNumber;
-            groupPart = QString::number(groupNumber);
+            groupPart.resize(0);
+            groupPart += QString::number(groupNumber);
             groupPart += u';';
             appendCsvField(groupPart, grid.displayText(row, TreeColumn, locale), true);
             for (const Column& column : groupColumns) {
@@ -182,12 +244,20 @@ bool WriteCsv(TreeGridStore& grid, QIODevice& out, const QLocale& locale)
             }
             return;
         }
-        line = groupPart;
+        line.resize(0);
+        line += groupPart;
         line += u';';
-        appendCsvField(line, grid.text(row).toText(), true);
-        for (const Column& column : fileColumns) {
+        appendCsvField(line, values.text(grid.text(row)), true);
+        // One pass over the row's cells fills the fields of the heading's columns.
+        for (CellValue& field : fields)
+            field = CellValue();
+        grid.forEachCell(row, [&](KeyId key, CellValue&& value) {
+            if (key < fieldOf.size() && fieldOf[key] >= 0)
+                fields[fieldOf[key]] = std::move(value);
+        });
+        for (const CellValue& field : fields) {
             line += u';';
-            appendCsvField(line, grid.cell(row, column.value).toText(), true);
+            appendCsvField(line, values.text(field), true);
         }
         output.line(line);
     });

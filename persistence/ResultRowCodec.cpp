@@ -23,47 +23,53 @@ enum RowFlag : uint8_t { FlagExpanded = 1, FlagBold = 2, FlagFore = 4, FlagBack 
 
 class RecordWriter {
 public:
+    RecordWriter() { m_buffer.resize(FlushBytes + MaxRecordBytes); }
+
     void begin()
     {
-        m_start = m_buffer.size();
-        m_buffer.append(4, '\0');
+        m_start = m_size;
+        m_size += 4;
     }
-    void end()
+    // False for a record too long for any reader to take.
+    bool end()
     {
-        const auto length = static_cast<uint32_t>(m_buffer.size() - m_start - 4);
-        putU32At(m_start, length);
+        const qsizetype length = m_size - m_start - 4;
+        putU32(m_buffer.data() + m_start, static_cast<uint32_t>(length));
+        return length <= MaxRecordBytes;
     }
-    void u8(uint8_t value) { m_buffer.append(static_cast<char>(value)); }
+    void u8(uint8_t value) { *room(1) = static_cast<char>(value); }
     void u16(uint16_t value)
     {
-        u8(static_cast<uint8_t>(value));
-        u8(static_cast<uint8_t>(value >> 8));
+        char* at = room(2);
+        at[0] = static_cast<char>(value);
+        at[1] = static_cast<char>(value >> 8);
     }
-    void u32(uint32_t value)
-    {
-        const qsizetype at = m_buffer.size();
-        m_buffer.append(4, '\0');
-        putU32At(at, value);
-    }
+    void u32(uint32_t value) { putU32(room(4), value); }
     void varint(uint64_t value)
     {
+        char* at = room(10);
+        qsizetype used = 0;
         while (value >= 0x80) {
-            u8(static_cast<uint8_t>(value | 0x80));
+            at[used++] = static_cast<char>(value | 0x80);
             value >>= 7;
         }
-        u8(static_cast<uint8_t>(value));
+        at[used++] = static_cast<char>(value);
+        m_size -= 10 - used;
     }
     void signedVarint(int64_t value) { varint((static_cast<uint64_t>(value) << 1) ^ static_cast<uint64_t>(value >> 63)); }
-    void bytes(const char* data, qsizetype size) { m_buffer.append(data, size); }
+    void bytes(const char* data, qsizetype size) { std::memcpy(room(size), data, static_cast<size_t>(size)); }
 
     // UTF-8, with a lone surrogate kept as its own three-byte form, so that every text comes back
     // exactly as it was (names that were no valid UTF-8 on disk carry such units).
     void text(QStringView text)
     {
-        m_scratch.resize(text.size() * 3);
-        char* out = m_scratch.data();
-        const char16_t* in = text.utf16();
         const qsizetype size = text.size();
+        // The length goes first; a text of up to 42 units fits a one-byte length in any case.
+        const qsizetype most = size * 3;
+        const int lengthBytes = most < 0x80 ? 1 : most < 0x4000 ? 2 : most < 0x200000 ? 3 : 5;
+        char* const start = room(lengthBytes + most);
+        char* out = start + lengthBytes;
+        const char16_t* in = text.utf16();
         for (qsizetype i = 0; i < size; ++i) {
             const char32_t unit = in[i];
             if (unit < 0x80) {
@@ -83,9 +89,11 @@ public:
                 *out++ = static_cast<char>(0x80 | (unit & 0x3F));
             }
         }
-        const qsizetype length = out - m_scratch.data();
-        varint(static_cast<uint64_t>(length));
-        bytes(m_scratch.constData(), length);
+        // The length in exactly lengthBytes bytes: continuation bits pad a short number.
+        uint64_t length = static_cast<uint64_t>(out - start - lengthBytes);
+        for (int i = 0; i < lengthBytes; ++i, length >>= 7)
+            start[i] = static_cast<char>((length & 0x7F) | (i + 1 < lengthBytes ? 0x80 : 0));
+        m_size = out - m_buffer.data();
     }
 
     void value(const CellValue& value)
@@ -112,23 +120,32 @@ public:
         }
     }
 
-    qsizetype size() const { return m_buffer.size(); }
+    qsizetype size() const { return m_size; }
     bool flushTo(QIODevice& out)
     {
-        const bool ok = m_buffer.isEmpty() || out.write(m_buffer) == m_buffer.size();
-        m_buffer.clear();
+        const bool ok = m_size == 0 || out.write(m_buffer.constData(), m_size) == m_size;
+        m_size = 0;
         return ok;
     }
 
 private:
-    void putU32At(qsizetype at, uint32_t value)
+    // Room for size more bytes; the buffer grows only for a record larger than any result row.
+    char* room(qsizetype size)
+    {
+        if (m_size + size > m_buffer.size())
+            m_buffer.resize(std::max(m_buffer.size() * 2, m_size + size));
+        char* at = m_buffer.data() + m_size;
+        m_size += size;
+        return at;
+    }
+    static void putU32(char* at, uint32_t value)
     {
         for (int i = 0; i < 4; ++i)
-            m_buffer[at + i] = static_cast<char>(value >> (8 * i));
+            at[i] = static_cast<char>(value >> (8 * i));
     }
 
     QByteArray m_buffer;
-    QByteArray m_scratch;
+    qsizetype m_size = 0;
     qsizetype m_start = 0;
 };
 
@@ -195,7 +212,8 @@ public:
         return true;
     }
 
-    // The reverse of RecordWriter::text; false on any sequence the writer cannot have made.
+    // The reverse of RecordWriter::text; false on any sequence the writer cannot have made. The text
+    // is decoded into the caller's string, whose buffer serves the next text again.
     bool text(QString& text)
     {
         uint64_t length = 0;
@@ -203,16 +221,11 @@ public:
         if (!varint(length) || length > MaxRecordBytes || !bytes(static_cast<size_t>(length), in))
             return false;
         const uint8_t* const end = in + length;
-        const uint8_t* scan = in;
-        while (scan != end && *scan < 0x80)
-            ++scan;
-        if (scan == end) {
-            text = QString::fromLatin1(reinterpret_cast<const char*>(in), static_cast<qsizetype>(length));
-            return true;
-        }
         text.resize(static_cast<qsizetype>(length));
         char16_t* out = reinterpret_cast<char16_t*>(text.data());
         char16_t* const begin = out;
+        while (in != end && *in < 0x80)
+            *out++ = *in++;
         while (in != end) {
             const uint8_t lead = *in++;
             auto continuation = [&](char32_t& point) {
@@ -249,8 +262,11 @@ public:
         return true;
     }
 
-    bool value(CellValue& value)
+    // A value; a text is decoded into scratch and shared with the value, so the value must be gone
+    // (or reassigned here) before scratch decodes the next text.
+    bool value(CellValue& value, QString& scratch)
     {
+        value = CellValue();
         uint8_t type = 0;
         if (!u8(type))
             return false;
@@ -280,13 +296,11 @@ public:
             value = CellValue::fromDateMs(msecs);
             return true;
         }
-        case CellType::Text: {
-            QString text;
-            if (!this->text(text))
+        case CellType::Text:
+            if (!text(scratch))
                 return false;
-            value = CellValue(std::move(text));
+            value = CellValue(scratch);
             return true;
-        }
         }
         return false;
     }
@@ -347,17 +361,16 @@ private:
     qsizetype m_at = 0;
 };
 
-struct RowFields {
+struct RowHead {
     uint8_t level = 0;
     uint8_t check = 0;
     uint8_t flags = 0;
     uint32_t fore = 0;
     uint32_t back = 0;
     CellValue text;
-    std::vector<std::pair<uint8_t, CellValue>> cells;
 };
 
-bool readRowFields(Cursor& cursor, size_t keyCount, RowFields& row, QString& error)
+bool readRowHead(Cursor& cursor, RowHead& row, QString& scratch, QString& error)
 {
     if (!cursor.u8(row.level) || !cursor.u8(row.check) || !cursor.u8(row.flags)) {
         error = QStringLiteral("a short record");
@@ -372,21 +385,30 @@ bool readRowFields(Cursor& cursor, size_t keyCount, RowFields& row, QString& err
         return false;
     }
     if (((row.flags & FlagFore) && !cursor.u32(row.fore)) || ((row.flags & FlagBack) && !cursor.u32(row.back)) ||
-        !cursor.value(row.text)) {
+        !cursor.value(row.text, scratch)) {
         error = QStringLiteral("a short record or a bad row text");
         return false;
     }
+    return true;
+}
+
+// Reads the cells that end a record and hands each to apply(key index, value).
+template <class Apply>
+bool readCells(Cursor& cursor, size_t keyCount, QString& scratch, QString& error, Apply&& apply)
+{
     uint8_t cellCount = 0;
     if (!cursor.u8(cellCount) || cellCount > keyCount) {
         error = QStringLiteral("a bad cell count");
         return false;
     }
-    row.cells.resize(cellCount);
-    for (auto& [key, value] : row.cells) {
-        if (!cursor.u8(key) || key >= keyCount || !cursor.value(value)) {
+    CellValue value;
+    for (uint8_t i = 0; i < cellCount; ++i) {
+        uint8_t key = 0;
+        if (!cursor.u8(key) || key >= keyCount || !cursor.value(value, scratch)) {
             error = QStringLiteral("a bad cell");
             return false;
         }
+        apply(key, value);
     }
     if (!cursor.atEnd()) {
         error = QStringLiteral("bytes after the last cell of a record");
@@ -413,10 +435,14 @@ Result Write(TreeGridStore& store, QIODevice& out, const Step& step)
 {
     Result result;
     const QStringList& names = CellKeys();
-    std::vector<KeyId> keys;
-    keys.reserve(names.size());
-    for (const QString& name : names)
-        keys.push_back(store.key(name));
+    // The place of each store key in the key table; cells of other keys are no result cells.
+    std::vector<int16_t> slotOf;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const KeyId key = store.key(names[i]);
+        if (key >= slotOf.size())
+            slotOf.resize(key + 1, -1);
+        slotOf[key] = static_cast<int16_t>(i);
+    }
 
     const RowId top = store.firstChild(NoRow);
     const int64_t total = store.rowCount();
@@ -448,16 +474,16 @@ Result Write(TreeGridStore& store, QIODevice& out, const Step& step)
         writer.value(store.text(row));
         // The count goes first, so the cells are gathered before they are written.
         cells.clear();
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (CellValue value = store.cell(row, keys[i]); !value.isEmpty())
-                cells.emplace_back(static_cast<uint8_t>(i), std::move(value));
+        store.forEachCell(row, [&](KeyId key, CellValue&& value) {
+            if (key < slotOf.size() && slotOf[key] >= 0)
+                cells.emplace_back(static_cast<uint8_t>(slotOf[key]), std::move(value));
+        });
         writer.u8(static_cast<uint8_t>(cells.size()));
         for (const auto& [index, value] : cells) {
             writer.u8(index);
             writer.value(value);
         }
-        writer.end();
-        return true;
+        return writer.end();
     };
 
     auto finishRow = [&]() -> bool {
@@ -486,7 +512,10 @@ Result Write(TreeGridStore& store, QIODevice& out, const Step& step)
         writer.u8(static_cast<uint8_t>(bytes.size()));
         writer.bytes(bytes.constData(), bytes.size());
     }
-    writeRow(top);
+    if (!writeRow(top)) {
+        result.outcome = Outcome::Failed;
+        return result;
+    }
     if (!finishRow())
         return result;
 
@@ -557,8 +586,10 @@ Result Read(QIODevice& in, int64_t records, TreeGridStore& store, RowId root, co
             return fail(QStringLiteral("a bad cell key"));
         keys.push_back(store.key(key));
     }
-    RowFields row;
-    if (!readRowFields(header, keys.size(), row, error))
+    RowHead row;
+    QString scratch;
+    if (!readRowHead(header, row, scratch, error) ||
+        !readCells(header, keys.size(), scratch, error, [](uint8_t, const CellValue&) {}))
         return fail(error);
     if (row.level != 0)
         return fail(QStringLiteral("a root record of level %1").arg(row.level));
@@ -568,12 +599,13 @@ Result Read(QIODevice& in, int64_t records, TreeGridStore& store, RowId root, co
         return result;
     }
 
+    // A record is applied while it is read: on a failure the caller clears the whole store anyway.
     RowId group = NoRow;
     while (result.rows < records) {
         if (!reader.next(body, length, error))
             return fail(error);
         Cursor cursor(body, length);
-        if (!readRowFields(cursor, keys.size(), row, error))
+        if (!readRowHead(cursor, row, scratch, error))
             return fail(error);
         RowId parent = root;
         if (row.level == 0)
@@ -584,21 +616,24 @@ Result Read(QIODevice& in, int64_t records, TreeGridStore& store, RowId root, co
             parent = group;
         }
         const RowId id = store.addRow(parent, row.text);
+        row.text = CellValue();
         if (row.level == 1) {
             group = id;
         } else {
             ++result.fileRows;
             result.checkedFiles += row.check;
         }
-        store.setCheck(id, row.check);
+        if (row.check != 0)
+            store.setCheck(id, row.check);
         if (row.flags & FlagBold)
             store.setBold(id, true);
         if (row.flags & FlagFore)
             store.setForeColor(id, row.fore);
         if (row.flags & FlagBack)
             store.setBackColor(id, row.back);
-        for (const auto& [key, value] : row.cells)
-            store.setCell(id, keys[key], value);
+        if (!readCells(cursor, keys.size(), scratch, error,
+                       [&](uint8_t key, const CellValue& value) { store.setCell(id, keys[key], value); }))
+            return fail(error);
         if (row.flags & FlagExpanded)
             store.setExpanded(id, true);
         ++result.rows;
