@@ -1,5 +1,7 @@
 #include "persistence/ResultPrintout.h"
 
+#include "persistence/ResultReportFormats.h"
+
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -10,8 +12,10 @@ namespace {
 
 constexpr int TreeColumn = 1;
 constexpr int LastColumn = 10;
-// A column that has never been laid out on screen gets this share of the width.
-constexpr int UnsizedColumnWidth = 100;
+// Screen widths of the grid are pixels at this density.
+constexpr double ScreenDpi = 96.0;
+// An unsized tree column is as wide as this many characters of the print font.
+constexpr int TreeColumnChars = 30;
 
 bool isNumberColumn(int column)
 {
@@ -24,20 +28,31 @@ struct PrintColumn {
     int width;
 };
 
-std::vector<PrintColumn> layoutColumns(const TreeGridStore& grid, int pageWidth)
+// The visible columns across the page width, in the proportions of their widths on screen; a
+// column the screen has not sized yet takes the width of its title (the tree column at least
+// TreeColumnChars characters).
+std::vector<PrintColumn> layoutColumns(const TreeGridStore& grid, const QPaintDevice& device,
+                                       const QFontMetrics& titleMetrics, int padding)
 {
     std::vector<PrintColumn> columns;
     int64_t total = 0;
+    const double toDevice = device.logicalDpiX() / ScreenDpi;
     for (int c = TreeColumn; c <= LastColumn && c < grid.columnCount(); ++c) {
-        if (!grid.column(c).visible)
+        const ColumnDef& def = grid.column(c);
+        if (!def.visible)
             continue;
-        const int width = grid.column(c).width > 0 ? grid.column(c).width : UnsizedColumnWidth;
+        int width = static_cast<int>(def.width * toDevice);
+        if (def.width <= 0) {
+            width = titleMetrics.horizontalAdvance(def.title) + 4 * padding;
+            if (c == TreeColumn)
+                width = std::max(width, titleMetrics.averageCharWidth() * TreeColumnChars);
+        }
         columns.push_back({c, 0, width});
         total += width;
     }
     int x = 0;
     for (PrintColumn& column : columns) {
-        column.width = static_cast<int>(int64_t{column.width} * pageWidth / std::max<int64_t>(total, 1));
+        column.width = static_cast<int>(int64_t{column.width} * device.width() / std::max<int64_t>(total, 1));
         column.x = x;
         x += column.width;
     }
@@ -90,9 +105,9 @@ int64_t PrintResultList(TreeGridStore& grid, QPagedPaintDevice& device, const QF
     const int padding = std::max(1, plainMetrics.height() / 8);
     const int rowHeight = std::max(plainMetrics.lineSpacing(), boldMetrics.lineSpacing()) + padding;
     const int titleHeight = rowHeight + 2 * padding;
-    const int indent = plainMetrics.horizontalAdvance(QStringLiteral("MMM"));
+    const int indent = plainMetrics.averageCharWidth() * 3 / 2;
     const int pageWidth = device.width();
-    const std::vector<PrintColumn> columns = layoutColumns(grid, pageWidth);
+    const std::vector<PrintColumn> columns = layoutColumns(grid, device, boldMetrics, padding);
 
     grid.setDefaultNumbering();
     const ResultPaginator pages(grid.rowCount(), device.height(), titleHeight, rowHeight);
@@ -103,7 +118,7 @@ int64_t PrintResultList(TreeGridStore& grid, QPagedPaintDevice& device, const QF
         const int width = std::max(0, column.width - inset - 2 * padding);
         const int flags = (isNumberColumn(column.number) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
         painter.drawText(QRect(column.x + inset + padding, y, width, rowHeight), flags,
-                         metrics.elidedText(text, Qt::ElideRight, width));
+                         metrics.elidedText(ResultReportFormats::OneLine(text), Qt::ElideRight, width));
     };
 
     RowId row = first < pages.PageCount() ? grid.rowAt(pages.FirstRow(first)) : NoRow;

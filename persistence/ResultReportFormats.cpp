@@ -66,13 +66,6 @@ private:
     bool m_failed = false;
 };
 
-QString oneLine(QString text)
-{
-    if (text.contains(u'\r') || text.contains(u'\n'))
-        text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
-    return text;
-}
-
 void appendCsvField(QString& line, const QString& text, bool alwaysQuoted)
 {
     const bool quote = alwaysQuoted || text.contains(u';') || text.contains(u'"') || text.contains(u'\r') ||
@@ -153,6 +146,13 @@ void forEachRowBelowRoot(TreeGridStore& grid, F&& f)
 
 namespace ResultReportFormats {
 
+QString OneLine(QString text)
+{
+    if (text.contains(u'\r') || text.contains(u'\n'))
+        text.replace(u'\r', QStringLiteral("\\r")).replace(u'\n', QStringLiteral("\\n"));
+    return text;
+}
+
 bool WriteText(TreeGridStore& grid, QIODevice& out, const QLocale& locale)
 {
     grid.setDefaultNumbering();
@@ -163,12 +163,12 @@ bool WriteText(TreeGridStore& grid, QIODevice& out, const QLocale& locale)
         line.resize(0);
         if (grid.level(row) != 1)
             line += u'\t';
-        line += oneLine(grid.displayText(row, TreeColumn, locale));
+        line += OneLine(grid.displayText(row, TreeColumn, locale));
         for (const Column& column : columns) {
             if (grid.cell(row, column.value).isEmpty())
                 continue;
             line += QStringLiteral("   [");
-            line += oneLine(grid.displayText(row, column.number, locale));
+            line += OneLine(grid.displayText(row, column.number, locale));
             line += u']';
         }
         output.line(line);

@@ -23,4 +23,8 @@ bool WriteText(TreeGridStore& grid, QIODevice& out, const QLocale& locale = QLoc
 // heading is quoted only where a title needs it.
 bool WriteCsv(TreeGridStore& grid, QIODevice& out, const QLocale& locale = QLocale());
 
+// The text with its line breaks written as \r and \n: how the text report and the printout show a
+// name that holds one, so that a row stays one line.
+QString OneLine(QString text);
+
 }  // namespace ResultReportFormats

@@ -215,3 +215,34 @@ TEST_F(ReportsTest, PrintingToPdfGivesThePagesOfThePaginator)
     EXPECT_EQ(PdfPages(Bytes(QStringLiteral("lang.pdf"))), printed);
     EXPECT_TRUE(reports.isEmpty());
 }
+
+TEST_F(ReportsTest, CsvDatesAreTheStoredLocalTimesInAnyZone)
+{
+    const QByteArray zoneBefore = qgetenv("TZ");
+    for (const char* zone : {"Europe/Berlin", "Australia/Lord_Howe", "Asia/Kathmandu", "UTC"}) {
+        SCOPED_TRACE(zone);
+        qputenv("TZ", zone);
+        ::tzset();
+        ReportGrid values;
+        const RowId group = values.grid.firstChild(values.grid.firstChild(NoRow));
+        std::vector<CellValue> dates;
+        // Around the change to and from summer time, and far from it.
+        for (const int64_t seconds : {1711846799LL, 1711846800LL, 1711850400LL, 1727571600LL, 1727575199LL,
+                                      1727575200LL, 1696089600LL, 1712412000LL, 0LL, 4102444800LL}) {
+            dates.push_back(CellValue::fromDateMs(seconds * 1000 + 999));
+            const RowId file = values.grid.addRow(group, QStringLiteral("f%1").arg(seconds));
+            values.grid.setCell(file, u"date", dates.back());
+        }
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(ResultReportFormats::WriteCsv(values.grid, out));
+        const QStringList lines = QString::fromUtf8(out.data()).split(QStringLiteral("\r\n"));
+        for (size_t i = 0; i < dates.size(); ++i)
+            EXPECT_TRUE(lines[3 + i].endsWith(u'"' + dates[i].toText() + u'"')) << lines[3 + i].toStdString();
+    }
+    if (zoneBefore.isEmpty())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", zoneBefore);
+    ::tzset();
+}
