@@ -288,8 +288,11 @@ QString FileOps::ErrorText(int32_t code)
 
 int32_t FileOps::openFolder(const QString& path, OsFile& folder)
 {
-    folder = OsFile::Open(path, O_RDONLY | O_DIRECTORY);
-    return folder.IsOpen() ? 0 : z_API_Helper_Functions::LastOsError();
+    ZxResult<OsFile> opened = OsFile::Open(path, O_RDONLY | O_DIRECTORY);
+    if (!opened)
+        return opened.error();
+    folder = std::move(opened).value();
+    return 0;
 }
 
 int32_t FileOps::statAt(int dir, const QByteArray& name, struct stat& st)
@@ -299,8 +302,11 @@ int32_t FileOps::statAt(int dir, const QByteArray& name, struct stat& st)
 
 int32_t FileOps::openFileAt(int dir, const QByteArray& name, int flags, OsFile& file)
 {
-    file = OsFile::OpenAt(dir, name, flags);
-    return file.IsOpen() ? 0 : z_API_Helper_Functions::LastOsError();
+    ZxResult<OsFile> opened = OsFile::OpenAt(dir, name, flags);
+    if (!opened)
+        return opened.error();
+    file = std::move(opened).value();
+    return 0;
 }
 
 int32_t FileOps::createTemporary(int dir, const QByteArray& prefix, QByteArray& name, OsFile& file)
@@ -322,7 +328,7 @@ int32_t FileOps::syncAndClose(OsFile& file)
 {
     if (fsync(file.Fd()) != 0)
         return Errno();
-    return file.Close() ? 0 : z_API_Helper_Functions::LastOsError();
+    return file.Close().error();
 }
 
 int32_t FileOps::unlinkAt(int dir, const QByteArray& name)
@@ -355,7 +361,7 @@ int32_t FileOps::truncateFile(int fd)
 
 int32_t FileOps::moveToTrash(const QString& path)
 {
-    return FreedesktopTrash::MoveToTrash(path);
+    return FreedesktopTrash::MoveToTrash(path).error();
 }
 
 int32_t FileOps::removeFolder(const QString& path)

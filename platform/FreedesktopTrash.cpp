@@ -136,7 +136,7 @@ int WriteInfoExclusive(const QString& infoPath, const QByteArray& info)
 }
 
 // The info file is created first and exclusively: it claims the name, as the trash rules require.
-int MoveUnderFreeName(const QString& absolutePath, const TrashLocation& location)
+ZxResult<void> MoveUnderFreeName(const QString& absolutePath, const TrashLocation& location)
 {
     const QString fileName = QFileInfo(absolutePath).fileName();
     const QByteArray info = TrashInfo(absolutePath, location.PathBase);
@@ -146,42 +146,42 @@ int MoveUnderFreeName(const QString& absolutePath, const TrashLocation& location
         if (const int error = WriteInfoExclusive(infoPath, info)) {
             if (error == EEXIST)
                 continue;
-            return error;
+            return ZxFailure{error, u"cannot write the trash info "_qs + infoPath};
         }
         const int error = RenameNoReplaceAt(AT_FDCWD, Native(absolutePath), AT_FDCWD,
                                             Native(location.Folder + u"/files/"_qs + name));
         if (error == 0)
-            return 0;
+            return {};
         ::unlink(Native(infoPath).constData());
         if (error != EEXIST)
-            return error;
+            return ZxFailure{error, u"cannot move into the trash "_qs + location.Folder};
     }
-    return EEXIST;
+    return ZxFailure{EEXIST, u"no free name in the trash "_qs + location.Folder};
 }
 
 }  // namespace
 
 namespace FreedesktopTrash {
 
-int MoveToTrash(const QString& path)
+ZxResult<void> MoveToTrash(const QString& path)
 {
     if (path.isEmpty())
-        return ENOENT;
+        return ZxFailure{ENOENT, u"no path"_qs};
     const QFileInfo item(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     if (item.fileName().isEmpty())
-        return EBUSY;
+        return ZxFailure{EBUSY, u"the root folder cannot be trashed"_qs};
     // The folder is resolved (not the item, which may be a link): the mount walk and the recorded
     // path must follow the real folders.
     const QString folder = QDir(item.path()).canonicalPath();
     if (folder.isEmpty())
-        return ENOENT;
+        return ZxFailure{ENOENT, u"no folder "_qs + item.path()};
     const QString absolutePath = (folder == u"/" ? folder : folder + u'/') + item.fileName();
 
     TrashLocation location;
     if (const int error = FindTrash(absolutePath, location))
-        return error;
+        return ZxFailure{error, u"cannot find the trash of "_qs + absolutePath};
     if (absolutePath == location.Folder || absolutePath.startsWith(location.Folder + u'/'))
-        return EINVAL;
+        return ZxFailure{EINVAL, u"the trash cannot be trashed"_qs};
 
     return MoveUnderFreeName(absolutePath, location);
 }

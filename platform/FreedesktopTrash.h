@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ZxResult.h"
+
 #include <QString>
 
 // The freedesktop.org trash: the home trash under $XDG_DATA_HOME for files on its file system, the
@@ -8,7 +10,7 @@
 namespace FreedesktopTrash {
 
 // Moves a file, folder or symbolic link (the link itself) into its trash and writes its .trashinfo.
-// 0 on success, otherwise the errno of the step that failed (EXDEV when no usable trash exists).
-int MoveToTrash(const QString& path);
+// A failure holds the errno of the step that failed (EXDEV when no usable trash exists).
+ZxResult<void> MoveToTrash(const QString& path);
 
 }  // namespace FreedesktopTrash

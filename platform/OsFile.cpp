@@ -31,43 +31,40 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept
     return *this;
 }
 
-OsFile OsFile::Open(const QString& path, int flags, mode_t mode)
+ZxResult<OsFile> OsFile::Open(const QString& path, int flags, mode_t mode)
 {
     const int fd = open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode);
     if (fd < 0)
-        KeepErrno();
+        return ZxFailure{errno, QStringLiteral("open ") + path};
     return OsFile(fd);
 }
 
-ssize_t OsFile::Read(void* buffer, size_t size)
+ZxResult<OsFile> OsFile::OpenAt(int dirFd, const QByteArray& name, int flags, mode_t mode)
+{
+    const int fd = openat(dirFd, name.constData(), flags | O_CLOEXEC, mode);
+    if (fd < 0)
+        return ZxFailure{errno, QStringLiteral("open ") + QFile::decodeName(name)};
+    return OsFile(fd);
+}
+
+ZxResult<size_t> OsFile::Read(void* buffer, size_t size)
 {
     ssize_t count;
     do {
         count = read(m_fd, buffer, size);
     } while (count < 0 && errno == EINTR);
     if (count < 0)
-        KeepErrno();
-    return count;
+        return ZxFailure{errno, QStringLiteral("read")};
+    return static_cast<size_t>(count);
 }
 
-bool OsFile::Close()
+ZxResult<void> OsFile::Close()
 {
     if (m_fd < 0)
-        return true;
-    const int result = close(std::exchange(m_fd, -1));
-    if (result != 0 && errno != EINTR) {
-        KeepErrno();
-        return false;
-    }
-    return true;
-}
-
-OsFile OsFile::OpenAt(int dirFd, const QByteArray& name, int flags, mode_t mode)
-{
-    const int fd = openat(dirFd, name.constData(), flags | O_CLOEXEC, mode);
-    if (fd < 0)
-        KeepErrno();
-    return OsFile(fd);
+        return {};
+    if (close(std::exchange(m_fd, -1)) != 0 && errno != EINTR)
+        return ZxFailure{errno, QStringLiteral("close")};
+    return {};
 }
 
 namespace {
@@ -203,11 +200,13 @@ int32_t CreateTemporaryAt(int dirFd, const QByteArray& prefix, QByteArray& name,
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = TemporaryName(prefix);
-        file = OsFile::OpenAt(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
-        if (file.IsOpen())
+        ZxResult<OsFile> created = OsFile::OpenAt(dirFd, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
+        if (created) {
+            file = std::move(created).value();
             return 0;
-        if (z_API_Helper_Functions::LastOsError() != EEXIST)
-            return z_API_Helper_Functions::LastOsError();
+        }
+        if (created.error() != EEXIST)
+            return created.error();
     }
     return EEXIST;
 }
@@ -228,9 +227,12 @@ int32_t RenameNoReplaceAt(int fromDir, const QByteArray& from, int toDir, const 
 int32_t CopyToTemporary(const QString& source, const QString& target, QByteArray& temporary, int32_t* timesError)
 {
     temporary.clear();
-    OsFile from = OsFile::Open(source, O_RDONLY | O_NOFOLLOW);
-    if (!from.IsOpen())
-        return z_API_Helper_Functions::LastOsError();
+    ZxResult<OsFile> opened = OsFile::Open(source, O_RDONLY | O_NOFOLLOW);
+    if (!opened) {
+        errno = opened.error();
+        return Fail({});
+    }
+    OsFile from = std::move(opened).value();
     struct stat st;
     if (fstat(from.Fd(), &st) != 0)
         return Fail({});
@@ -250,8 +252,12 @@ int32_t CopyToTemporary(const QString& source, const QString& target, QByteArray
     // Owner and mode are kept where our rights and the target file system allow; the copy is whole
     // without them.
     const int32_t timesResult = CopyFileMetadata(to.Fd(), st);
-    if (fsync(to.Fd()) != 0 || !to.Close())
+    if (fsync(to.Fd()) != 0)
         return Fail(name);
+    if (const ZxResult<void> closed = to.Close(); !closed) {
+        errno = closed.error();
+        return Fail(name);
+    }
     temporary = name;
     if (timesError)
         *timesError = timesResult;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ZxResult.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
@@ -8,8 +10,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-// An owned file descriptor, closed when it goes out of scope. Failures leave their errno in
-// z_API_Helper_Functions::LastOsError.
+// An owned file descriptor, closed when it goes out of scope. A failure comes back in the result with
+// the errno of the call.
 class OsFile {
 public:
     OsFile() = default;
@@ -20,17 +22,17 @@ public:
     OsFile(const OsFile&) = delete;
     OsFile& operator=(const OsFile&) = delete;
 
-    // open(2) with O_CLOEXEC added; not open on failure.
-    static OsFile Open(const QString& path, int flags, mode_t mode = 0);
+    // open(2) with O_CLOEXEC added.
+    static ZxResult<OsFile> Open(const QString& path, int flags, mode_t mode = 0);
     // openat(2) relative to a folder's descriptor, O_CLOEXEC added.
-    static OsFile OpenAt(int dirFd, const QByteArray& name, int flags, mode_t mode = 0);
+    static ZxResult<OsFile> OpenAt(int dirFd, const QByteArray& name, int flags, mode_t mode = 0);
 
     bool IsOpen() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }
-    // Reads up to `size` bytes, retrying interrupted calls; the count read, 0 at the end, -1 on failure.
-    ssize_t Read(void* buffer, size_t size);
-    // Closes the descriptor and reports whether the close succeeded (write errors can show only here).
-    bool Close();
+    // Reads up to `size` bytes, retrying interrupted calls; the count read, 0 at the end.
+    ZxResult<size_t> Read(void* buffer, size_t size);
+    // Closes the descriptor; write errors can show only here.
+    ZxResult<void> Close();
 
 private:
     int m_fd = -1;

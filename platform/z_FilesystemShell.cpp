@@ -147,7 +147,7 @@ int32_t xDeleteFileSHwide(const QString& path, bool toRecycleBin)
     return ZxTrap("xDeleteFileSHwide", "z_Filesystem", [&]() -> int32_t {
         if (!toRecycleBin)
             return DeletePermanently(path);
-        const int error = FreedesktopTrash::MoveToTrash(path);
+        const int error = FreedesktopTrash::MoveToTrash(path).error();
         return error == 0 ? 0 : ShErrnoCode(error);
     }, path, toRecycleBin);
 }

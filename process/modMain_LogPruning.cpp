@@ -22,7 +22,6 @@
 
 namespace {
 
-using z_API_Helper_Functions::LastOsError;
 
 constexpr qint64 ProgressStepMs = 800;
 constexpr qsizetype ChunkSize = 64 * 1024;
@@ -141,11 +140,11 @@ private:
         m_start = 0;
         const qsizetype kept = m_buffer.size();
         m_buffer.resize(kept + ChunkSize);
-        const ssize_t count = m_file.Read(m_buffer.data() + kept, ChunkSize);
-        m_buffer.resize(kept + std::max<qsizetype>(count, 0));
-        if (count < 0)
-            return Fail(LastOsError());
-        m_atEnd = count == 0;
+        const ZxResult<size_t> count = m_file.Read(m_buffer.data() + kept, ChunkSize);
+        m_buffer.resize(kept + static_cast<qsizetype>(count.valueOr(0)));
+        if (!count)
+            return Fail(count.error());
+        m_atEnd = *count == 0;
         return true;
     }
 
@@ -183,7 +182,8 @@ public:
             return false;
         if (::fsync(m_file.Fd()) != 0)
             return Fail(errno);
-        return m_file.Close() || Fail(LastOsError());
+        const ZxResult<void> closed = m_file.Close();
+        return closed || Fail(closed.error());
     }
 
     int32_t Error() const { return m_error; }
@@ -248,9 +248,10 @@ QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& 
                 statusBar(z_Translate::TL(3842, QStringLiteral("Überprüfe Protokolldatei %1"), logPath));
             LetEventsThrough();
 
-            OsFile logFile = OsFile::Open(logPath, O_RDONLY);
-            if (!logFile.IsOpen())
-                return Failure(LastOsError(), "Open File", logPath);
+            ZxResult<OsFile> opened = OsFile::Open(logPath, O_RDONLY);
+            if (!opened)
+                return Failure(opened.error(), "Open File", logPath);
+            OsFile logFile = std::move(opened).value();
             LineReader log(logFile);
             const QLocale locale;
             const QDate today = Clock::Now().date();
@@ -275,9 +276,10 @@ QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& 
                 return deleteError + QStringLiteral(" (Delete Tempfile ") + tmpPath + u')';
             struct stat logStat {};
             const mode_t mode = ::fstat(logFile.Fd(), &logStat) == 0 ? (logStat.st_mode & 07777) : 0644;
-            OsFile tmpFile = OsFile::Open(tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
-            if (!tmpFile.IsOpen())
-                return Failure(LastOsError(), "Open Tempfile1", tmpPath);
+            ZxResult<OsFile> created = OsFile::Open(tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, mode);
+            if (!created)
+                return Failure(created.error(), "Open Tempfile1", tmpPath);
+            OsFile tmpFile = std::move(created).value();
             ::fchmod(tmpFile.Fd(), mode);
 
             CopyWriter copy(tmpFile);
@@ -297,7 +299,7 @@ QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& 
             }
             const int32_t readError = log.Error();
             written = written && readError == 0 && copy.Finish();
-            logFile.Close();
+            (void)logFile.Close();  // read only: nothing a close could lose
             LetEventsThrough();
             if (statusBar)
                 statusBar(QString());

@@ -1,26 +1,25 @@
 #include "search/CandidateCollection.h"
 
-#include "core/ZxError.h"
 
 #include <algorithm>
 #include <cstring>
 #include <xxhash.h>
 
-TextPool::Ref TextPool::Add(std::string_view text)
+ZxResult<TextPool::Ref> TextPool::Add(std::string_view text)
 {
     constexpr uint64_t MaxLength = (uint64_t{1} << 24) - 1;
     constexpr uint64_t MaxChunks = uint64_t{1} << (40 - ChunkBits);
     if (text.empty())
-        return {};
+        return Ref{};
     if (text.size() > MaxLength || (text.size() > ChunkSize - m_used && m_chunks.size() == MaxChunks))
-        throw ZxError(6, QStringLiteral("TextPool"), QStringLiteral("Overflow"));
+        return ZxFailure{6, QStringLiteral("Overflow")};
     if (text.size() > ChunkSize - m_used) {
         // A text longer than a chunk gets a chunk of its own size, full at once.
         m_chunks.push_back(std::make_unique_for_overwrite<char[]>(std::max<size_t>(text.size(), ChunkSize)));
         m_used = text.size() > ChunkSize ? ChunkSize : 0;
         if (m_used == ChunkSize) {
             std::memcpy(m_chunks.back().get(), text.data(), text.size());
-            return {(m_chunks.size() - 1) << ChunkBits, text.size()};
+            return Ref{(m_chunks.size() - 1) << ChunkBits, text.size()};
         }
     }
     const Ref ref{((m_chunks.size() - 1) << ChunkBits) | m_used, text.size()};
@@ -114,6 +113,8 @@ uint32_t CandidateCollection::Find(std::string_view key)
 
 void CandidateCollection::AddKey(std::string_view key, const Candidate& head)
 {
+    // Stored first: a key the pool refuses leaves the collection as it was.
+    const TextPool::Ref stored = m_texts.Add(key).value();
     const uint32_t hash = HashOf(key);
     // The usual caller has just missed this key with Find: its probe already found the free slot.
     const bool probed = m_lastSlot < m_slots.size() && m_lastHash == hash && m_slots[m_lastSlot].First == None;
@@ -129,7 +130,7 @@ void CandidateCollection::AddKey(std::string_view key, const Candidate& head)
     m_heads.push_back(head);
     Slot& slot = m_slots[at];
     slot.Hash = hash;
-    slot.Key = m_texts.Add(key);
+    slot.Key = stored;
     slot.First = index;
     ++m_keyCount;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZxResult.h"
 #include "search/ContentReader.h"
 #include "search/SearchTypes.h"
 
@@ -19,8 +20,8 @@ public:
         uint64_t Offset : 40 = 0;
         uint64_t Length : 24 = 0;
     };
-    // Throws ZxError 6 (overflow) for a text of 16 MiB or more, or past a million chunks.
-    Ref Add(std::string_view text);
+    // Fails with 6 (overflow) for a text of 16 MiB or more, or past a million chunks.
+    ZxResult<Ref> Add(std::string_view text);
     std::string_view View(Ref ref) const
     {
         if (ref.Length == 0)

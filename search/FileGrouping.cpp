@@ -406,13 +406,13 @@ Candidate FileGrouping::makeCandidate(const CandidateFile& file, const Current& 
 {
     TextPool& texts = m_candidates.Texts();
     Candidate head;
-    head.Name = texts.Add(file.Name);
+    head.Name = texts.Add(file.Name).value();
     head.Folder = m_candidates.Folders().Intern(file.Folder);
     if (file.Kind != ArchiveKind::PlainFile || current.mode != ContentMode::Whole) {
         CandidateDetail detail;
         if (file.Kind != ArchiveKind::PlainFile) {
-            detail.InnerFolder = texts.Add(file.Path);
-            detail.TempPath = texts.Add(file.TempPath);
+            detail.InnerFolder = texts.Add(file.Path).value();
+            detail.TempPath = texts.Add(file.TempPath).value();
         }
         detail.ComparedSize = current.comparedSize;
         detail.Tags = current.tags;

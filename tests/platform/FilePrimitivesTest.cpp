@@ -146,12 +146,12 @@ namespace {
 // Sets or clears the immutable flag of a folder; false where the file system or our rights refuse it.
 bool SetImmutable(const QString& folder, bool on)
 {
-    OsFile handle = OsFile::Open(folder, O_RDONLY | O_DIRECTORY);
+    const ZxResult<OsFile> handle = OsFile::Open(folder, O_RDONLY | O_DIRECTORY);
     int flags = 0;
-    if (!handle.IsOpen() || ioctl(handle.Fd(), FS_IOC_GETFLAGS, &flags) != 0)
+    if (!handle || ioctl(handle->Fd(), FS_IOC_GETFLAGS, &flags) != 0)
         return false;
     flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    return ioctl(handle.Fd(), FS_IOC_SETFLAGS, &flags) == 0;
+    return ioctl(handle->Fd(), FS_IOC_SETFLAGS, &flags) == 0;
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ TEST_F(FilePrimitives, CopiesKeepContentAndHoles)
     constexpr off_t Length = off_t{1} << 30;
     const QString source = Path("image");
     {
-        OsFile file = OsFile::Open(source, O_WRONLY | O_CREAT, 0600);
+        OsFile file = OsFile::Open(source, O_WRONLY | O_CREAT, 0600).value();
         ASSERT_TRUE(file.IsOpen());
         ASSERT_EQ(pwrite(file.Fd(), "head", 4, 0), 4);
         ASSERT_EQ(pwrite(file.Fd(), "middle", 6, Length / 2), 6);
@@ -204,7 +204,7 @@ TEST_F(FilePrimitives, CopiesKeepContentAndHoles)
         const struct stat st = LStat(target);
         EXPECT_EQ(st.st_size, Length);
         EXPECT_LT(st.st_blocks * 512, 4 << 20) << "holes stay holes: " << target.toStdString();
-        OsFile copy = OsFile::Open(target, O_RDONLY);
+        OsFile copy = OsFile::Open(target, O_RDONLY).value();
         char head[4];
         char middle[6];
         ASSERT_EQ(pread(copy.Fd(), head, 4, 0), 4);
@@ -317,7 +317,7 @@ TEST_F(FilePrimitives, SparseFileBeyondFourGigabytes)
 {
     constexpr int64_t Size = int64_t{5} << 30;
     {
-        OsFile file = OsFile::Open(Path("sparse"), O_WRONLY | O_CREAT, 0644);
+        OsFile file = OsFile::Open(Path("sparse"), O_WRONLY | O_CREAT, 0644).value();
         ASSERT_TRUE(file.IsOpen());
         ASSERT_EQ(ftruncate(file.Fd(), Size), 0);
         ASSERT_TRUE(file.Close());
@@ -325,7 +325,7 @@ TEST_F(FilePrimitives, SparseFileBeyondFourGigabytes)
     EXPECT_EQ(xGetFileSizeByPath_W(Path("sparse")), Size);
     EXPECT_EQ(xGetFileSizeByPath_W(Path("missing")), 0);
 
-    OsFile file = OsFile::Open(Path("sparse"), O_RDONLY);
+    OsFile file = OsFile::Open(Path("sparse"), O_RDONLY).value();
     ASSERT_TRUE(file.IsOpen());
     QString text;
     EXPECT_EQ(xGetFileSizeByHandle(file.Fd(), Path("sparse"), text), Size);

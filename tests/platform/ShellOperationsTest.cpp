@@ -1,3 +1,4 @@
+#include "platform/FreedesktopTrash.h"
 #include "platform/z_FilesystemShell.h"
 #include "tests/support/ScopedDataHome.h"
 
@@ -203,6 +204,9 @@ TEST_F(ShellTrash, MissingFileIsAnError)
     ScopedDataHome dataHome(m_dataHome.path());
     EXPECT_EQ(z_Filesystem::xDeleteFileSHwide(m_work.filePath(u"missing"_qs), true), z_Filesystem::ShErrnoFlag | ENOENT);
     EXPECT_EQ(z_Filesystem::xDeleteFileSHwide(m_work.filePath(u"missing"_qs), false), z_Filesystem::ShErrnoFlag | ENOENT);
+    const ZxResult<void> trashed = FreedesktopTrash::MoveToTrash(m_work.filePath(u"missing"_qs));
+    EXPECT_EQ(trashed.error(), ENOENT);
+    EXPECT_TRUE(trashed.failure().text.endsWith(u"/missing"_qs)) << trashed.failure().text.toStdString();
 }
 
 TEST_F(ShellTrash, FileOnAnotherMountGoesToThatMountsTrash)

@@ -64,7 +64,7 @@ TEST(TextPool, EveryTextStaysIntactAcrossChunks)
 {
     TextPool pool;
     std::vector<std::pair<TextPool::Ref, std::string>> stored;
-    const auto add = [&](std::string text) { stored.emplace_back(pool.Add(text), std::move(text)); };
+    const auto add = [&](std::string text) { stored.emplace_back(pool.Add(text).value(), std::move(text)); };
     add("");
     for (int i = 0; i < 40000; ++i)
         add(std::string(static_cast<size_t>(1 + i % 97), static_cast<char>('a' + i % 26)) + std::to_string(i));
@@ -72,9 +72,9 @@ TEST(TextPool, EveryTextStaysIntactAcrossChunks)
     add("after the long one");
     for (const auto& [ref, text] : stored)
         ASSERT_EQ(pool.View(ref), text);
-    EXPECT_THROW(pool.Add(std::string(16 * 1024 * 1024, 'x')), ZxError);
+    EXPECT_EQ(pool.Add(std::string(16 * 1024 * 1024, 'x')).error(), 6);
     pool.Clear();
-    EXPECT_EQ(pool.View(pool.Add("again")), "again");
+    EXPECT_EQ(pool.View(*pool.Add("again")), "again");
 }
 
 // Keys whose hashes all land on a few slots, so probes run long and wrap past the table's end.
