@@ -12,6 +12,8 @@
 class CommandBars;
 class CommandControl;
 class OptionPageWidget;
+class QListWidgetItem;
+class SavedResultsPage;
 class ScrollContainer;
 
 // The program's main window, the search set-up: the page bar and the command bar, the scroll
@@ -78,6 +80,12 @@ public:
     virtual void FensterpositionSpeichern();
     void Init_Dateivorschau();
     void Init_SearchResults();
+    void cmdSucheOeffnen_Click();
+    void lstSuchergebnisse_DblClick(QListWidgetItem* item);
+    void cmdSucheLoeschen_Click();
+    void cmdSucheUmbenennen_Click();
+    // Opens the result window on a saved result (name + ".zsr2"); the result window fills it in.
+    void Load_SearchResult(const QString& file);
     void Init_ProfileList();
     void LogfileDEL();
     void LogAnzeigen();
@@ -115,6 +123,7 @@ private:
     void Init_Keys();
     void scMain_Resize();
     void SetDonateVisible(bool visible);
+    SavedResultsPage* savedResultsPage() const;
 
     bool m_activated = false;
     uint8_t m_currentPage = PageSourceFolders;
