@@ -45,8 +45,11 @@ struct Step {
 void report(const Step& step, QElapsedTimer& timer)
 {
     const double ms = timer.nsecsElapsed() / 1e6;
-    std::printf("%-58s %9.1f ms   (target < %.0f ms) %s\n", step.name, ms, step.limitMs,
-                ms < step.limitMs ? "ok" : "MISSED");
+    if (step.limitMs > 0)
+        std::printf("%-58s %9.1f ms   (target < %.0f ms) %s\n", step.name, ms, step.limitMs,
+                    ms < step.limitMs ? "ok" : "MISSED");
+    else
+        std::printf("%-58s %9.1f ms\n", step.name, ms);
     timer.restart();
 }
 
@@ -213,6 +216,14 @@ int main(int argc, char** argv)
     report({"fit the path column", 500}, timer);
     view->fitColumn(1);
     report({"fit the tree column", 500}, timer);
+    for (int column = 1; column < 6; ++column)
+        view->fitColumn(column);
+    timer.restart();
+    view->setExpanded(store->firstChild(root), !store->expanded(store->firstChild(root)));
+    for (int column = 1; column < 6; ++column)
+        view->fitColumn(column);
+    settle(*view);
+    report({"expand one group by hand, then fit every column again", 0}, timer);
 
     return 0;
 }

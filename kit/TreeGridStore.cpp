@@ -90,6 +90,7 @@ TreeGridStore::ChildList& TreeGridStore::ensureList(RowId parent)
 
 void TreeGridStore::clear()
 {
+    ++m_contentVersion;
     resetBegins();
     m_rows.clear();
     m_cellWords.clear();
@@ -118,6 +119,7 @@ void TreeGridStore::clear()
 
 RowId TreeGridStore::addRow(RowId parent, const CellValue& text)
 {
+    ++m_contentVersion;
     int level = 0;
     if (parent != NoRow) {
         if (!isLive(parent))
@@ -187,6 +189,7 @@ void TreeGridStore::markDead(RowId id)
 
 void TreeGridStore::removeRow(RowId id)
 {
+    ++m_contentVersion;
     if (!isLive(id))
         return;
     bool exact = false;
@@ -742,6 +745,7 @@ CellValue TreeGridStore::text(RowId id) const
 
 void TreeGridStore::setText(RowId id, const CellValue& text)
 {
+    ++m_contentVersion;
     Row& row = at(id);
     encode(text, row.textType, row.textLo, row.textHi);
     changed(id);
@@ -840,6 +844,7 @@ int64_t TreeGridStore::cellInt(RowId id, KeyId key) const
 
 void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
 {
+    ++m_contentVersion;
     if (key == TextKey) {
         setText(id, value);
         return;
@@ -921,6 +926,7 @@ void TreeGridStore::compactCells()
 
 void TreeGridStore::setShownText(RowId row, int column, const QString& text)
 {
+    ++m_contentVersion;
     at(row);
     if (column < 0)
         throw std::out_of_range("TreeGridStore: no such column");
@@ -945,6 +951,7 @@ std::optional<QString> TreeGridStore::shownText(RowId row, int column) const
 
 void TreeGridStore::clearShownTexts(int column)
 {
+    ++m_contentVersion;
     if (column >= 0 && static_cast<size_t>(column) < m_shown.size())
         std::vector<uint32_t>().swap(m_shown[column]);
     changed(NoRow);
@@ -1001,6 +1008,7 @@ int TreeGridStore::picture(RowId row) const
 
 void TreeGridStore::setPicture(RowId row, int picture)
 {
+    ++m_contentVersion;
     at(row);
     if (picture < 0)
         m_pictures.remove(row);
@@ -1050,6 +1058,7 @@ void TreeGridStore::setForeColor(RowId row, OleColor colour)
 
 void TreeGridStore::setBold(RowId row, bool bold)
 {
+    ++m_contentVersion;
     Row& r = at(row);
     r.flags = static_cast<uint8_t>(bold ? r.flags | Bold : r.flags & ~Bold);
     changed(row);
@@ -1057,6 +1066,7 @@ void TreeGridStore::setBold(RowId row, bool bold)
 
 void TreeGridStore::setRowStyle(RowId row, int style)
 {
+    ++m_contentVersion;
     if (style < 0 || style > MaxNamedStyle)
         throw std::out_of_range("TreeGridStore: row styles are numbered 1 to 7");
     Row& r = at(row);

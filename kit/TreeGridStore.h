@@ -253,6 +253,9 @@ public:
     RowId readRowBelow(QDataStream& in, RowId anchor);
 
     size_t bytesReserved() const;
+    // Grows with every change that can change a shown text or its width (texts, cells, rows, bold,
+    // styles, pictures), not with expansion, checks, colours or the highlight.
+    uint64_t contentVersion() const { return m_contentVersion; }
 
 private:
     enum Flag : uint8_t { Dead = 1, Expanded = 2, Highlighted = 4, Bold = 8, ItemIsText = 16 };
@@ -391,5 +394,6 @@ private:
     bool m_redraw = true;
     bool m_pendingReset = false;
     bool m_pendingContent = false;
+    uint64_t m_contentVersion = 0;
     TreeGridListener* m_listener = nullptr;
 };

@@ -93,14 +93,17 @@ void TreeGridView::restoreTop()
 void TreeGridView::relayout()
 {
     m_fonts.clear();
+    m_fits.clear();
     scheduleDelayedItemsLayout();
     viewport()->update();
 }
 
 void TreeGridView::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         m_fonts.clear();
+        m_fits.clear();
+    }
     QTreeView::changeEvent(event);
 }
 
@@ -183,6 +186,13 @@ void TreeGridView::fitColumn(int column)
     if (column < 1 || column >= m_store.columnCount())
         return;
     const ColumnDef& def = m_store.column(column);
+    const auto fitted = m_fits.constFind(column);
+    if (fitted != m_fits.constEnd() && fitted->version == m_store.contentVersion() && fitted->key == def.key &&
+        fitted->format == def.format.pattern() && fitted->title == def.title &&
+        fitted->locale == m_model->locale().name()) {
+        setColumnWidth(column, fitted->width);
+        return;
+    }
     int width = header()->fontMetrics().horizontalAdvance(def.title) + def.marginLeft + def.marginRight +
                 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 4;
     const int height = m_delegate->rowHeight();
@@ -195,6 +205,8 @@ void TreeGridView::fitColumn(int column)
             needed += def.marginLeft + (def.checkBox ? m_delegate->step() : 0);
         width = std::max(width, needed + 2);
     }
+    m_fits.insert(column,
+                  Fit{m_store.contentVersion(), def.key, def.format.pattern(), def.title, m_model->locale().name(), width});
     setColumnWidth(column, width);
 }
 

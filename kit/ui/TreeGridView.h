@@ -143,4 +143,15 @@ private:
     RowId m_anchor = NoRow;
     RowId m_topBeforeReset = NoRow;
     mutable QHash<int, QFont> m_fonts;
+    // The last fit of each column and what it depended on, so that a refit after an expand or a
+    // collapse (which changes no text) costs nothing.
+    struct Fit {
+        uint64_t version;
+        KeyId key;
+        QString format;
+        QString title;
+        QString locale;
+        int width;
+    };
+    QHash<int, Fit> m_fits;
 };

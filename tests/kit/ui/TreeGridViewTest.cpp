@@ -218,6 +218,31 @@ TEST(TreeGridView, FittingAColumnMakesRoomForItsLongestText)
     EXPECT_GE(g.view.columnWidth(2), g.view.fontMetrics().horizontalAdvance(longPath));
 }
 
+TEST(TreeGridView, AFitFollowsEveryChangeOfTheTextsButNotAnExpansion)
+{
+    ShownGrid g;
+    TreeGridStore& store = g.grid.store;
+    const RowId file = store.firstChild(g.grid.groupRows[0]);
+    g.view.fitColumn(2);
+    const int narrow = g.view.columnWidth(2);
+    store.setExpanded(g.grid.groupRows[0], true);
+    g.view.fitColumn(2);
+    EXPECT_EQ(g.view.columnWidth(2), narrow);
+    store.setCell(file, u"path", QStringLiteral("/a/folder/with/a/much/longer/name/than/the/others"));
+    g.view.fitColumn(2);
+    const int wide = g.view.columnWidth(2);
+    EXPECT_GT(wide, narrow);
+    g.view.setColumnWidth(2, 40);
+    g.view.fitColumn(2);
+    EXPECT_EQ(g.view.columnWidth(2), wide);
+    g.view.fitColumn(1);
+    const int plain = g.view.columnWidth(1);
+    store.setText(file, QStringLiteral("a file name long enough to be the widest of the tree column"));
+    store.setBold(file, true);
+    g.view.fitColumn(1);
+    EXPECT_GT(g.view.columnWidth(1), plain);
+}
+
 TEST(TreeGridView, ARedrawBracketKeepsTheTopRow)
 {
     ShownGrid g(200, 1);
