@@ -113,9 +113,8 @@ std::vector<FolderViewVolume> Volumes(const QList<MountEntry>& mounts, const QHa
     return volumes;
 }
 
-std::vector<FolderViewVolume> ReadVolumes()
+QHash<QString, QString> DeviceLabels(const QList<MountEntry>& mounts)
 {
-    const QList<MountEntry> mounts = MountTable::ReadMountTable();
     QHash<QString, QString> deviceLabels;
     for (const QString& name : entryNames(QStringLiteral("/dev/disk/by-label")))
         deviceLabels.insert(QFileInfo(QStringLiteral("/dev/disk/by-label/") + name).canonicalFilePath(),
@@ -124,6 +123,13 @@ std::vector<FolderViewVolume> ReadVolumes()
     for (const MountEntry& mount : mounts)
         if (mount.Source.startsWith(u"/dev/"))
             labels.insert(mount.Source, deviceLabels.value(QFileInfo(mount.Source).canonicalFilePath()));
+    return labels;
+}
+
+std::vector<FolderViewVolume> ReadVolumes()
+{
+    const QList<MountEntry> mounts = MountTable::ReadMountTable();
+    const QHash<QString, QString> labels = DeviceLabels(mounts);
 
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     const QString gvfsFolder = runtime.isEmpty() ? QString() : QDir(runtime).filePath(QStringLiteral("gvfs"));

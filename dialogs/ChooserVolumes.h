@@ -23,6 +23,9 @@ QString NetworkServer(const MountEntry& mount);
 std::vector<FolderViewVolume> Volumes(const QList<MountEntry>& mounts, const QHash<QString, QString>& labelsByDevice,
                                       const QString& gvfsFolder, const QStringList& gvfsEntries);
 
+// The volume labels of the mounts' devices (/dev/disk/by-label): device path → label.
+QHash<QString, QString> DeviceLabels(const QList<MountEntry>& mounts);
+
 // Volumes of the running system: the mount table, /dev/disk/by-label and the user's gvfs folder.
 std::vector<FolderViewVolume> ReadVolumes();
 

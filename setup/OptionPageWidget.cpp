@@ -18,6 +18,8 @@ OptionPageWidget::OptionPageWidget(OptionPage page, QWidget* parent)
 
     m_frame->setObjectName(QStringLiteral("kxFramePage") + QString::number(page));
     m_frame->InitProperties();
+    // The frame's controls decide its least size, so the page never cuts a text off.
+    m_frame->setMinimumSize(0, 0);
     m_frame->SetFrameColor(0xA0A0A0);
     m_frame->SetCaption(QString::fromUtf8(info.Caption));
     m_frame->setProperty(z_Translate::TagProperty, QString::number(info.TextId) + QStringLiteral("T-"));
@@ -39,4 +41,9 @@ OptionPageWidget::OptionPageWidget(OptionPage page, QWidget* parent)
 QSize OptionPageWidget::designSize() const
 {
     return OptionPageOf(m_page).DesignSize.expandedTo(minimumSizeHint());
+}
+
+void OptionPageWidget::fillHeight()
+{
+    static_cast<QVBoxLayout*>(m_frame->layout())->setStretchFactor(m_content, 1);
 }

@@ -35,6 +35,10 @@ public:
     // controls the page does not have stay as they are.
     virtual void storeSetup(SetupSettings&) const {}
 
+protected:
+    // The content takes the frame's whole height (a page whose list grows with the window).
+    void fillHeight();
+
 private:
     OptionPage m_page;
     kxFrame* m_frame;

@@ -50,7 +50,13 @@ bool IsInPlaceEditor(const QWidget* widget)
 }  // namespace
 
 frmMain::frmMain(QWidget* parent)
-    : QMainWindow(parent), cbrMenu(new CommandBars(this)), scMain(new ScrollContainer)
+    : QMainWindow(parent),
+      cbrMenu(new CommandBars(this)),
+      scMain(new ScrollContainer),
+      m_sourceFolderPage(new SourceFolderPage(this)),
+      m_optionsPage(new OptionsPage(this)),
+      m_searchOptionsPage(new SearchOptionsPage(this)),
+      m_searchCriteriaPage(new SearchCriteriaPage(this))
 {
     setObjectName(QString::fromLatin1(Module));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -64,9 +70,15 @@ frmMain::frmMain(QWidget* parent)
     connect(scMain, &ScrollContainer::Resize, this, &frmMain::scMain_Resize);
     connect(cbrMenu, &CommandBars::executed, this, &frmMain::cbrMenu_Execute);
 
-    picOptionen = {new SourceFolderPage(this),  new OptionsPage(this),      new SearchOptionsPage(this),
-                   new FileFilterPage(this),    new FolderFilterPage(this), new PreviewListsPage(this),
-                   new SavedResultsPage(this),  new SearchCriteriaPage(this), new ProfilesPage(this)};
+    picOptionen = {m_sourceFolderPage,         m_optionsPage,              m_searchOptionsPage,
+                   new FileFilterPage(this),   new FolderFilterPage(this), new PreviewListsPage(this),
+                   new SavedResultsPage(this), m_searchCriteriaPage,       new ProfilesPage(this)};
+    m_searchCriteriaPage->setSearchOptions(m_searchOptionsPage);
+    m_searchCriteriaPage->chkSuchKriterien_Click(CriterionModified);
+    connect(m_sourceFolderPage, &SourceFolderPage::folderFilterRequested, this, [this] {
+        m_currentPage = PageFolderFilter;
+        ShowProperty();
+    });
     Init_Keys();
     qApp->installEventFilter(this);
     MainWindow::Register(this);

@@ -12,9 +12,13 @@
 class CommandBars;
 class CommandControl;
 class OptionPageWidget;
+class OptionsPage;
 class QListWidgetItem;
 class SavedResultsPage;
 class ScrollContainer;
+class SearchCriteriaPage;
+class SearchOptionsPage;
+class SourceFolderPage;
 
 // The program's main window, the search set-up: the page bar and the command bar, the scroll
 // container scMain showing one of the nine option pages, help per page, the window's keys, the
@@ -70,6 +74,8 @@ public:
     // of their subsystem.
     void Start();
     void Init_Kommandozeile();
+    // The command line's work for these arguments (the program not among them).
+    void RunCommandLine(const QStringList& arguments);
     void Init_Listview_Ordner();
     void Ordner_LaufwerkeEinlesen();
     void Ordner_SpecialFoldersAdden();
@@ -100,6 +106,14 @@ public:
     // A language switch asks for a restart when the window unloads.
     bool m_bQuorileNeuStarten = false;
 
+    // True: the result window opens a saved result instead of searching.
+    bool m_bLADEN = false;
+
+    SourceFolderPage* sourceFolderPage() const { return m_sourceFolderPage; }
+    OptionsPage* optionsPage() const { return m_optionsPage; }
+    SearchOptionsPage* searchOptionsPage() const { return m_searchOptionsPage; }
+    SearchCriteriaPage* searchCriteriaPage() const { return m_searchCriteriaPage; }
+
     CommandBars* cbrMenu;
     ScrollContainer* scMain;
     std::array<OptionPageWidget*, OptionPageCount> picOptionen{};
@@ -125,6 +139,10 @@ private:
     void SetDonateVisible(bool visible);
     SavedResultsPage* savedResultsPage() const;
 
+    SourceFolderPage* m_sourceFolderPage;
+    OptionsPage* m_optionsPage;
+    SearchOptionsPage* m_searchOptionsPage;
+    SearchCriteriaPage* m_searchCriteriaPage;
     bool m_activated = false;
     uint8_t m_currentPage = PageSourceFolders;
     SetupSettings m_setup;

@@ -6,6 +6,7 @@
 #include "kit/ui/CommandBars.h"
 #include "process/modMain_Startup.h"
 #include "setup/OptionPageWidget.h"
+#include "setup/SourceFolderDrives.h"
 #include "setup/frmMain.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
@@ -27,6 +28,8 @@ protected:
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("help")));
         Process().HelpFilePath = folder.filePath(QStringLiteral("help"));
         z_HtmlHelp::SetHelpViewer([this](const QString&, const QString& topic) { topics << topic; });
+        // No drive rows: a window's folder rows are the test's own.
+        SourceFolderDrives::SetDriveSource([] { return std::vector<SourceFolderDrives::DriveRow>(); });
         modMain::SetLauncher([this](const QString& program, const QStringList& arguments) {
             launches << (QStringList{program} + arguments).join(u' ');
             return true;
@@ -39,6 +42,7 @@ protected:
             delete window.data();
         z_HtmlHelp::SetHelpViewer({});
         modMain::SetLauncher({});
+        SourceFolderDrives::SetDriveSource({});
         CoreFixture::TearDown();
     }
 

@@ -45,7 +45,7 @@ const QByteArray Stored = "[DupVerz]\r\nIgnoreMP3Tags=1\r\nIgnoreExif=0\r\nIgnor
                           "FilterVerwendenBest=0\r\nNullByte=1\r\nPrio=0\r\nScanZIP=1\r\nScanRAR=0\r\n"
                           "TempFolder=/var/tmp/zx\r\nZipSizeFilter=0\r\nZipSizeFilterTyp=2\r\nZipSizeFilterSize=20\r\n"
                           "KeineDuplikateImGleichenQuellordnerSuchen=0\r\nNTFSordner=1\r\n"
-                          "[Ordnerlist]\r\nV0=/home/jürgen\r\nA0=1\r\nU0=1\r\nV1=/daten/alt\r\nA1=0\r\nU1=0\r\n"
+                          "[Ordnerlist]\r\nV0=/daten/alt\r\nA0=0\r\nU0=0\r\nV1=/home/jürgen\r\nA1=1\r\nU1=1\r\n"
                           "[Dateifilter]\r\nVerwenden=1\r\n[DupFilter]\r\nFiltertyp=1\r\nF0=*.tmp\r\nC0=-1\r\n"
                           "[DateiFilterPlatzhalter]\r\nAktiv=0\r\n[DateiFilterGrossKlein]\r\nAktiv=1\r\n"
                           "[DateiFilterHardlink]\r\nAktiv=0\r\n[FilterGrösse]\r\nAktiv=1\r\nArt=1\r\nTyp=1\r\n"
