@@ -23,6 +23,20 @@ protected:
                               Process().SettingsFilePath);
         z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
         ASSERT_EQ(Process().LanguageId, language);
+        // The source-folder grid with a row of each drive picture and a folder row.
+        SourceFolderDrives::SetDriveSource([] {
+            using namespace SourceFolderDrives;
+            return std::vector<DriveRow>{{QStringLiteral("/"), QStringLiteral("/ [System]"), FixedDrive},
+                                         {QStringLiteral("/media/stick"), QStringLiteral("/media/stick [USB]"), RemovableDrive},
+                                         {QStringLiteral("/mnt/dvd"), QStringLiteral("/mnt/dvd"), OpticalDrive},
+                                         {QStringLiteral("/srv/nas"), QStringLiteral("/srv/nas"), NetworkDrive},
+                                         {QStringLiteral("/mnt/floppy"), QStringLiteral("/mnt/floppy"), FloppyDrive},
+                                         {QStringLiteral("/mnt/ram"), QStringLiteral("/mnt/ram"), RamDisk}};
+        });
+        z_INI::ProfileSetItem(QStringLiteral("Ordnerlist"), QStringLiteral("V0"), QStringLiteral("/home/daten/fotos"),
+                              Process().SettingsFilePath);
+        z_INI::ProfileSetItem(QStringLiteral("Ordnerlist"), QStringLiteral("A0"), QStringLiteral("1"),
+                              Process().SettingsFilePath);
     }
 
     void TearDown() override
