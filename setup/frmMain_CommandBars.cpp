@@ -2,6 +2,7 @@
 // their captions under them.
 #include "setup/frmMain.h"
 
+#include "commands/modMain_AddControl.h"
 #include "core/ProcessState.h"
 #include "core/Trap.h"
 #include "core/ui/ProgramIcons.h"
@@ -69,13 +70,9 @@ void AddItems(CommandBar* bar, const Item* begin, const Item* end)
 {
     for (const Item* item = begin; item != end; ++item) {
         CommandBar* target = item->ParentId ? bar->findControl(item->ParentId)->commandBar() : bar;
-        const QString caption = z_Translate::TL(item->TextId, QString::fromUtf8(item->Caption));
-        CommandControl* control = target->addControl(item->Type, item->Id, caption);
-        control->setBeginGroup(item->BeginGroup);
-        control->setTooltipText(caption);
-        control->setDescriptionText(caption);
-        control->setIconId(item->Icon);
-        control->setCategory(QStringLiteral("Controls"));
+        modMain::AddControl(target, item->Type, item->Id, z_Translate::TL(item->TextId, QString::fromUtf8(item->Caption)),
+                            item->Icon, item->BeginGroup, QString(), 0, QStringLiteral("Controls"), true, 0, QString(),
+                            true, true, false);
     }
 }
 

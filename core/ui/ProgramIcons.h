@@ -14,4 +14,9 @@ QIcon AppIcon();
 // imagelist32, and the result window's small and large pictures). Built on first use.
 const IconStore& imagelist32();
 
+// The result window's command pictures: the same pictures under the same numbers, except where the
+// main window gives a number a picture of its own (53: the donation there, the recycle bin here;
+// 29 and 30: options and info there, file properties and opening a file here).
+const IconStore& ImageList1();
+
 }  // namespace ProgramIcons

@@ -51,6 +51,8 @@ void CommandControl::attach()
     if (m_type == CommandControlType::Edit || m_type == CommandControlType::Label) {
         auto* widgetAction = new QWidgetAction(this);
         auto* box = new QWidget;
+        // Its own width only: a tool bar that fills its row must not spread the caption and the box.
+        box->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(inMenu ? 6 : 2, 0, 2, 0);
         m_label = new QLabel(box);

@@ -17,6 +17,10 @@ frmDuplikateSuchen::frmDuplikateSuchen(QWidget* parent)
     cbrMain->setObjectName(QStringLiteral("cbrMain"));
     m_resultGrid->setObjectName(QStringLiteral("ResultGrid"));
     cbrMain->setClientWidget(m_resultGrid);
+    commands = std::make_unique<ResultCommandBars>(
+        *cbrMain, ResultCommandState{m_rows.m_SelectedColor, m_rows.m_SizeNumberFormat, m_resultGrid->m_ShowUserSelectedBold});
+    connect(cbrMain, &CommandBars::executed, this, &frmDuplikateSuchen::cbrMain_Execute);
+    Init_Commandbar();
     ResultGrid::Init_StatusBar(*cbrMain->statusBar());
 }
 
@@ -80,6 +84,11 @@ void frmDuplikateSuchen::ShowContextMenu(int menuId)
     cbrMain->showContextMenu(menuId, QCursor::pos());
 }
 
-void frmDuplikateSuchen::Kontextmenu_Datei_ChangeVisible(bool) {}
+void frmDuplikateSuchen::Kontextmenu_Datei_ChangeVisible(bool visible)
+{
+    commands->Kontextmenu_Datei_ChangeVisible(visible);
+}
 
 void frmDuplikateSuchen::ShellContextMenu(const QString&) {}
+
+void frmDuplikateSuchen::cbrMain_Execute(CommandControl*) {}

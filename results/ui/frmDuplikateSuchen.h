@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/ResultCommandBars.h"
 #include "kit/TreeGridStore.h"
 #include "results/ResultRows.h"
 #include "results/ui/ResultGridHost.h"
@@ -7,8 +8,10 @@
 #include "search/SearchTypes.h"
 
 #include <QMainWindow>
+#include <memory>
 
 class CommandBars;
+class CommandControl;
 class ResultGrid;
 
 // The result window: the grid of duplicate groups with its command bars and status bar. It owns
@@ -30,6 +33,14 @@ public:
 
     // A long operation runs (busy mode).
     bool m_Busy = false;
+
+    // The command surface on cbrMain (menus, tool bars, context menus, layout, icon size).
+    std::unique_ptr<ResultCommandBars> commands;
+    void Init_Commandbar() { commands->Init_Commandbar(); }
+    void Toolbar_ChangeIconSize() { commands->Toolbar_ChangeIconSize(); }
+    void Start_CreateSourceFolderMenu(int index, const QString& path) { commands->Start_CreateSourceFolderMenu(index, path); }
+    // Every executed command arrives here: the dispatcher's seam.
+    void cbrMain_Execute(CommandControl* control);
 
     // ResultGridHost
     void SetPaneText(int pane, const QString& text) override;
