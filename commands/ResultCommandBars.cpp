@@ -45,6 +45,7 @@ struct SourceFolderContainer {
 };
 
 constexpr int MoreIcon = 7;
+constexpr int FoldersPerContainer = 100;
 constexpr SourceFolderContainer SourceFolderContainers[] = {
     {ResultCommand::SourceFolderSelect, CommandControlType::SplitButton, 400, 7, true, 900},
     {ResultCommand::SourceFolderDeselect, CommandControlType::SplitButton, 500, 9, true, 1000},
@@ -239,11 +240,23 @@ void ResultCommandBars::Kontextmenu_Datei_ChangeVisible(bool visible)
         visible);
 }
 
+QStringList ResultCommandBars::sourceFolderPaths() const
+{
+    QStringList paths;
+    if (const CommandControl* holder = cbrMain.findControl(ResultCommand::SourceFolderSelect))
+        for (const CommandControl* entry : holder->commandBar()->controls())
+            paths << entry->parameter().toString();
+    return paths;
+}
+
 void ResultCommandBars::Start_CreateSourceFolderMenu(int index, const QString& path)
 {
     ZxTrap(
         "Start_CreateSourceFolderMenu", Module,
         [&] {
+            // Each container numbers 100 folders; from the 101st on the ids would run into the next
+            // container's and run another folder's command, so those entries only list the folder.
+            const bool numbered = index < FoldersPerContainer;
             // A caption shows "&" as a mnemonic; the raw path travels as the entry's parameter.
             QString caption = path;
             caption.replace(QLatin1Char('&'), QLatin1String("&&"));
@@ -253,9 +266,10 @@ void ResultCommandBars::Start_CreateSourceFolderMenu(int index, const QString& p
                     continue;
                 CommandControl* entry = modMain::AddControl(
                     holder->commandBar(), container.Type, container.IdBase + index, caption, container.Icon,
-                    container.BeginGroup, path, 0, QString::fromLatin1(Category), true, 0, QString(), true, true, false);
+                    container.BeginGroup, path, 0, QString::fromLatin1(Category), true, 0, QString(), numbered, true,
+                    false);
                 entry->setParameter(path);
-                if (container.MoreIdBase) {
+                if (container.MoreIdBase && numbered) {
                     CommandControl* more = modMain::AddControl(
                         entry->commandBar(), CommandControlType::Button, container.MoreIdBase + index,
                         QStringLiteral("..."), MoreIcon, false, QString(), 0, QString::fromLatin1(Category), true, 0,

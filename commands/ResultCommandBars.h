@@ -3,6 +3,7 @@
 #include "kit/TreeGridStore.h"
 
 #include <QString>
+#include <QStringList>
 
 class CStringCollection;
 class CommandBar;
@@ -51,7 +52,10 @@ public:
     void Kontextmenu_Datei_ChangeVisible(bool visible);
     // Adds the entries of one source folder (index from 0) to the eight source-folder containers and
     // shows them. The caption shows the path; the raw path is the entries' parameter.
+    // Entries from the 101st folder on are listed but disabled: their ids would belong to other commands.
     void Start_CreateSourceFolderMenu(int index, const QString& path);
+    // The raw paths of the source folders in their order, as the entries of 29 list them.
+    QStringList sourceFolderPaths() const;
 
     // The check mark of the first control with the id; false when there is none.
     bool commandChecked(int id) const;

@@ -232,6 +232,19 @@ TEST_F(ResultCommandBarsTest, SourceFolderContainersStayHiddenUntilTheFirstFolde
         EXPECT_EQ(more->caption(), QStringLiteral("..."));
     }
     EXPECT_EQ(bars.findControl(600)->commandBar(), nullptr) << "a plain entry";
+    EXPECT_EQ(w->commands.sourceFolderPaths(), (QStringList{"/home/anna/Bilder", "/srv/R&D"}));
+
+    // Folders past the hundredth are listed, but run nothing: their ids belong to other commands.
+    for (int index = 2; index <= 100; ++index)
+        w->commands.Start_CreateSourceFolderMenu(index, QStringLiteral("/data/%1").arg(index));
+    const CommandBar* selectFolders = bars.findControl(29)->commandBar();
+    ASSERT_EQ(selectFolders->count(), 101);
+    EXPECT_TRUE(selectFolders->control(100)->enabled());
+    EXPECT_FALSE(selectFolders->control(101)->enabled());
+    EXPECT_EQ(selectFolders->control(101)->commandBar()->count(), 0) << "no \"...\" entry";
+    EXPECT_FALSE(selectFolders->control(101)->execute());
+    EXPECT_EQ(w->commands.sourceFolderPaths().size(), 101);
+    EXPECT_EQ(w->commands.sourceFolderPaths().back(), QStringLiteral("/data/100"));
 }
 
 TEST_F(ResultCommandBarsTest, StoredValuesThatDoNotConvertGiveTheirDefaults)
