@@ -7,6 +7,7 @@
 #include "platform/z_Filesystem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStandardPaths>
@@ -94,10 +95,34 @@ const QHash<int32_t, const char*>& ShellResultTexts()
     return texts;
 }
 
-// An XDG user folder counts only when it exists and is not the home folder (how XDG switches one off).
-QString ExistingUserFolder(QStandardPaths::StandardLocation location)
+// An XDG user folder Qt has no location for ("PUBLICSHARE"), from the user-dirs file: an absolute
+// path or one below "$HOME"; empty when the file names none.
+QString XdgUserDir(const QString& name)
 {
-    const QString path = QStandardPaths::writableLocation(location);
+    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (config.isEmpty())
+        config = QDir::home().filePath(QStringLiteral(".config"));
+    QFile file(QDir(config).filePath(QStringLiteral("user-dirs.dirs")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString key = QStringLiteral("XDG_") + name + QStringLiteral("_DIR=");
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (!line.startsWith(key))
+            continue;
+        QString value = line.mid(key.size());
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        if (value.startsWith(QLatin1String("$HOME")))
+            return QDir::homePath() + value.mid(5);
+        return value.startsWith(u'/') ? value : QString();
+    }
+    return {};
+}
+
+// An XDG user folder counts only when it exists and is not the home folder (how XDG switches one off).
+QString ExistingUserFolder(const QString& path)
+{
     if (path.isEmpty() || !QFileInfo(path).isDir())
         return {};
     if (QDir(path).canonicalPath() == QDir::home().canonicalPath())
@@ -172,13 +197,15 @@ QString xGetSystemFolderPathSH(int32_t csidl)
         switch (csidl) {
         case CSIDL_PERSONAL:
         case CSIDL_MYDOCUMENTS:
-            return ExistingUserFolder(QStandardPaths::DocumentsLocation);
+            return ExistingUserFolder(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         case CSIDL_MYMUSIC:
-            return ExistingUserFolder(QStandardPaths::MusicLocation);
+            return ExistingUserFolder(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
         case CSIDL_MYVIDEO:
-            return ExistingUserFolder(QStandardPaths::MoviesLocation);
+            return ExistingUserFolder(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
         case CSIDL_MYPICTURES:
-            return ExistingUserFolder(QStandardPaths::PicturesLocation);
+            return ExistingUserFolder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+        case CSIDL_COMMON_DOCUMENTS:
+            return ExistingUserFolder(XdgUserDir(QStringLiteral("PUBLICSHARE")));
         case CSIDL_COMMON_APPDATA:
             return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
         default:

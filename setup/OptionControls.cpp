@@ -91,6 +91,11 @@ void SetCheckValue(QCheckBox* box, int32_t value)
     // Only a stored grey value makes a box three-state; a user's click then leaves the grey state.
     if (value == 2) {
         box->setCheckState(Qt::PartiallyChecked);
+        // The user's first click leaves the grey state for good.
+        if (!box->property("LeavesGrey").toBool()) {
+            box->setProperty("LeavesGrey", true);
+            QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+        }
     } else {
         box->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
         box->setTristate(false);

@@ -139,6 +139,7 @@ TEST_F(SearchCriteriaPageTest, TheSetUpComesBackInTheSettingsOrder)
     stored.Search.CompareBuffer[0] = QStringLiteral("4096");
     criteria.loadSetup(stored);
     EXPECT_EQ(box(CriterionContent)->checkState(), Qt::PartiallyChecked) << "a grey value stays grey";
+
     EXPECT_TRUE(criteria.chkIgnoreChars->isChecked()) << "set after the criteria, whose rules clear it";
     EXPECT_TRUE(criteria.txtIgnoreChars->isEnabled());
     SetupSettings written;
@@ -147,4 +148,8 @@ TEST_F(SearchCriteriaPageTest, TheSetUpComesBackInTheSettingsOrder)
     EXPECT_EQ(written.Search.IgnoreCharsText, QStringLiteral(" _"));
     EXPECT_TRUE(written.Search.IgnoreMp3Tags);
     EXPECT_EQ(written.Search.CompareBuffer, stored.Search.CompareBuffer);
+
+    for (int click = 0; click < 3; ++click)
+        box(CriterionContent)->click();
+    EXPECT_EQ(box(CriterionContent)->checkState(), Qt::Checked) << "clicks never make it grey again";
 }

@@ -300,10 +300,12 @@ TEST_F(SourceFolderPageTest, SpecialFoldersFromTheUserFolders)
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral(".config")));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Musik")));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Dokumente")));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Öffentlich")));
     QFile dirs(home.filePath(QStringLiteral(".config/user-dirs.dirs")));
     ASSERT_TRUE(dirs.open(QIODevice::WriteOnly));
     dirs.write("XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_MUSIC_DIR=\"$HOME/Musik\"\n"
-               "XDG_PICTURES_DIR=\"$HOME/\"\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n");
+               "XDG_PICTURES_DIR=\"$HOME/\"\nXDG_VIDEOS_DIR=\"$HOME/Videos\"\n"
+               "XDG_PUBLICSHARE_DIR=\"$HOME/Öffentlich\"\n");
     dirs.close();
     const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
     qputenv("HOME", QFile::encodeName(home.path()));
@@ -312,7 +314,8 @@ TEST_F(SourceFolderPageTest, SpecialFoldersFromTheUserFolders)
     page->Ordner_SpecialFoldersAdden();
     const QString documents = home.filePath(QStringLiteral("Dokumente"));
     const QString music = home.filePath(QStringLiteral("Musik"));
-    EXPECT_EQ(paths(), (QStringList{documents, music})) << "each path once; the home folder counts as switched off";
+    const QString shared = home.filePath(QStringLiteral("Öffentlich"));
+    EXPECT_EQ(paths(), (QStringList{documents, music, shared})) << "each path once; the home folder counts as switched off";
     EXPECT_FALSE(row(0).Included);
     EXPECT_EQ(page->model().entry(1).ItemData, QStringLiteral("Eigene Musik"));
     EXPECT_EQ(z_INI::ProfileGetItem(QStringLiteral("Start"), QStringLiteral("FirstBib"), QString(),
@@ -321,7 +324,7 @@ TEST_F(SourceFolderPageTest, SpecialFoldersFromTheUserFolders)
     QStringList captions;
     for (QAction* item : page->specialFolderMenu()->actions())
         captions << item->text();
-    EXPECT_EQ(captions, (QStringList{documents, music})) << "the first run shows the paths alone";
+    EXPECT_EQ(captions, (QStringList{documents, music, shared})) << "the first run shows the paths alone";
 
     SourceFolderPage later;
     later.Ordner_SpecialFoldersAdden();
@@ -330,9 +333,10 @@ TEST_F(SourceFolderPageTest, SpecialFoldersFromTheUserFolders)
     for (QAction* item : later.specialFolderMenu()->actions())
         captions << item->text();
     EXPECT_EQ(captions, (QStringList{QStringLiteral("Eigene Dateien = ") + documents,
-                                     QStringLiteral("Eigene Musik = ") + music}))
-        << "the first name of a path stays";
-    ASSERT_EQ(later.specialFolderMenu()->actions().size(), 2);
+                                     QStringLiteral("Eigene Musik = ") + music,
+                                     QStringLiteral("Gemeinsame Dokumente = ") + shared}))
+        << "the first name of a path stays; sorted by name";
+    ASSERT_EQ(later.specialFolderMenu()->actions().size(), 3);
     later.specialFolderMenu()->actions().value(1)->trigger();
     EXPECT_EQ(later.model().count(), 1);
     EXPECT_TRUE(later.model().entry(0).Row.Included);
