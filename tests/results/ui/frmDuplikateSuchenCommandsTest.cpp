@@ -148,6 +148,9 @@ TEST_P(ResultWindowBarsTest, TheBarsShowEveryPictureAndCaption)
     }
     SaveMenu(bars.findControl(ResultCommand::SourceFolderSelect)->commandBar()->menu(),
              QStringLiteral("frmDuplikateSuchen-folders"));
+    SaveMenu(bars.findControl(ResultCommand::SelectedColor)->parentBar()->menu(), QStringLiteral("frmDuplikateSuchen-colours"));
+    SaveMenu(bars.bar(QStringLiteral("toolbar"))->findControl(28)->commandBar()->menu(),
+             QStringLiteral("frmDuplikateSuchen-save"));
 
     // The small pictures fit as well.
     bars.findControl(ResultCommand::BigToolbarIcons)->setChecked(false);
