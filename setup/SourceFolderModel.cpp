@@ -2,12 +2,13 @@
 
 #include "platform/z_System.h"
 
+#include <QHash>
 #include <QIcon>
 #include <algorithm>
 
 namespace {
 
-QIcon PictureIcon(SourceFolderDrives::DrivePicture picture)
+QIcon LoadPicture(SourceFolderDrives::DrivePicture picture)
 {
     using namespace SourceFolderDrives;
     const char* name = "folder";
@@ -22,6 +23,16 @@ QIcon PictureIcon(SourceFolderDrives::DrivePicture picture)
     case FolderPicture: break;
     }
     return QIcon(QStringLiteral(":/setup/icons/%1.png").arg(QLatin1String(name)));
+}
+
+// Each picture is read once; the view asks for it on every paint.
+const QIcon& PictureIcon(SourceFolderDrives::DrivePicture picture)
+{
+    static QHash<int, QIcon> icons;
+    auto found = icons.find(picture);
+    if (found == icons.end())
+        found = icons.insert(picture, LoadPicture(picture));
+    return *found;
 }
 
 Qt::CheckState CheckOf(bool on)

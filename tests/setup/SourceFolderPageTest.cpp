@@ -347,3 +347,15 @@ TEST_F(SourceFolderPageTest, SpecialFoldersFromTheUserFolders)
     else
         qputenv("XDG_CONFIG_HOME", oldConfig);
 }
+
+TEST_F(SourceFolderPageTest, EveryRowHasItsPicture)
+{
+    using namespace SourceFolderDrives;
+    for (DrivePicture picture : {FloppyDrive, FixedDrive, OpticalDrive, NetworkDrive, RemovableDrive, RamDisk,
+                                 FolderPicture}) {
+        page->model().append({{QStringLiteral("/x%1").arg(picture), false, true, SourceFolderDrive}, QStringLiteral("x"),
+                              QString(), picture});
+        const QIcon icon = page->model().index(page->model().count() - 1, 0).data(Qt::DecorationRole).value<QIcon>();
+        EXPECT_FALSE(icon.pixmap(16).isNull()) << picture;
+    }
+}
