@@ -6,15 +6,22 @@
 
 namespace {
 
-uint64_t hashText(QStringView text)
+// Over UTF-16 units or Latin-1 bytes alike: a text hashes the same in either form.
+template <class Unit>
+uint64_t hashUnits(const Unit* units, size_t size)
 {
     uint64_t hash = 14695981039346656037ull;
-    for (const QChar c : text)
-        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    for (size_t i = 0; i < size; ++i)
+        hash = (hash ^ static_cast<uint16_t>(units[i])) * 1099511628211ull;
     // Finalising mix, so that texts differing only near their end spread over the table.
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
     return hash ^ (hash >> 33);
+}
+
+uint64_t hashText(QStringView text)
+{
+    return hashUnits(text.utf16(), static_cast<size_t>(text.size()));
 }
 
 bool fitsLatin1(QStringView text)
@@ -112,9 +119,12 @@ void StringPool::grow()
 {
     std::vector<Id> table(m_slots.size() * 2, 0);
     const size_t mask = table.size() - 1;
-    QString scratch;
     for (Id id = 0; id < m_entries.size(); ++id) {
-        size_t slot = hashText(view(id, scratch)) & mask;
+        const Entry& e = m_entries[id];
+        // Latin-1 texts are hashed as they lie, without widening them first.
+        const uint64_t hash = e.wide() ? hashUnits(reinterpret_cast<const char16_t*>(data(e)), e.length())
+                                       : hashUnits(reinterpret_cast<const uint8_t*>(data(e)), e.length());
+        size_t slot = hash & mask;
         while (table[slot] != 0)
             slot = (slot + 1) & mask;
         table[slot] = id + 1;

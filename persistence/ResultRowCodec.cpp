@@ -221,11 +221,17 @@ public:
         if (!varint(length) || length > MaxRecordBytes || !bytes(static_cast<size_t>(length), in))
             return false;
         const uint8_t* const end = in + length;
+        // Most texts are ASCII: one pass that vectorises tells, and Qt widens them in place.
+        uint8_t high = 0;
+        for (const uint8_t* at = in; at != end; ++at)
+            high |= *at;
+        if (high < 0x80) {
+            text = QLatin1StringView(reinterpret_cast<const char*>(in), static_cast<qsizetype>(length));
+            return true;
+        }
         text.resize(static_cast<qsizetype>(length));
         char16_t* out = reinterpret_cast<char16_t*>(text.data());
         char16_t* const begin = out;
-        while (in != end && *in < 0x80)
-            *out++ = *in++;
         while (in != end) {
             const uint8_t lead = *in++;
             auto continuation = [&](char32_t& point) {
