@@ -37,6 +37,7 @@ constexpr CriterionText Criteria[SearchCriterionCount] = {
 
 // What a box left empty or at 0 gets back.
 constexpr int32_t CompareBufferFallback[4] = {50000, 500000, 50000, 100000};
+constexpr int32_t LargestCompareBuffer = 9999999;
 
 
 // The box's number as the program reads one: 0 when it is none.
@@ -208,9 +209,13 @@ void SearchCriteriaPage::txtCompareBuffer_Validate(int k)
     ZxTrap(
         "txtCompareBuffer_Validate", Module,
         [&] {
+            // A stored value can be anything: below 1 it gets the fallback, above the seven digits a
+            // box holds the largest it can hold.
             QLineEdit* box = txtCompareBuffer[size_t(k)];
-            if (NumberIn(box) == 0)
+            if (NumberIn(box) <= 0)
                 box->setText(QString::number(CompareBufferFallback[k]));
+            else if (NumberIn(box) > LargestCompareBuffer)
+                box->setText(QString::number(LargestCompareBuffer));
             const qint64 largest = NumberIn(txtCompareBuffer[1]);
             if (largest < NumberIn(txtCompareBuffer[0]))
                 txtCompareBuffer[0]->setText(txtCompareBuffer[1]->text());
