@@ -1,30 +1,302 @@
 #include "results/ui/frmDuplikateSuchen.h"
 
+#include "core/MsgBox.h"
+#include "core/RunState.h"
+#include "core/StoredValue.h"
+#include "core/Trap.h"
+#include "core/modMain.h"
+#include "core/z_HtmlHelp.h"
+#include "core/z_Translate.h"
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandStatusBar.h"
 #include "kit/ui/TreeGridView.h"
+#include "process/modProcess.h"
+#include "results/ResultNavigation.h"
 #include "results/ui/ResultGrid.h"
+#include "results/ui/ResultWindowPlacement.h"
+#include "results/ui/SearchProgressPanel.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
-#include <QGuiApplication>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSplitter>
+#include <QTimer>
+#include <QCheckBox>
 
-frmDuplikateSuchen::frmDuplikateSuchen(QWidget* parent)
-    : QMainWindow(parent), cbrMain(new CommandBars(this)),
-      m_rows(m_store, *this, m_statistics.DuplicateFiles, m_statistics.DuplicateBytes),
-      m_resultGrid(new ResultGrid(m_rows, m_parameters, *this, this))
+using z_Translate::TL;
+
+namespace {
+
+constexpr char Module[] = "frmDuplikateSuchen";
+const QString Optionen = QStringLiteral("Optionen");
+
+bool isSwitchOn(const QString& key, const char* defaultValue)
 {
-    setObjectName(QStringLiteral("frmDuplikateSuchen"));
-    cbrMain->setObjectName(QStringLiteral("cbrMain"));
-    m_resultGrid->setObjectName(QStringLiteral("ResultGrid"));
-    cbrMain->setClientWidget(m_resultGrid);
-    commands = std::make_unique<ResultCommandBars>(
-        *cbrMain, ResultCommandState{m_rows.m_SelectedColor, m_rows.m_SizeNumberFormat, m_resultGrid->m_ShowUserSelectedBold});
-    connect(cbrMain, &CommandBars::executed, this, &frmDuplikateSuchen::cbrMain_Execute);
-    Init_Commandbar();
-    ResultGrid::Init_StatusBar(*cbrMain->statusBar());
+    return StoredValue::boolean(modMain::GetSettings(Optionen, key, QString::fromLatin1(defaultValue)), false);
 }
 
-frmDuplikateSuchen::~frmDuplikateSuchen() = default;
+}  // namespace
+
+frmDuplikateSuchen::frmDuplikateSuchen(ResultWindowStart start, QWidget* parent)
+    : QMainWindow(parent), cbrMain(new CommandBars(this)), splMain(new QSplitter(Qt::Horizontal)),
+      picInfo(new SearchProgressPanel), m_start(std::move(start)),
+      m_rows(m_store, *this, m_statistics.DuplicateFiles, m_statistics.DuplicateBytes), m_control(*this),
+      m_resultGrid(nullptr)
+{
+    setObjectName(QStringLiteral("frmDuplikateSuchen"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    cbrMain->setObjectName(QStringLiteral("cbrMain"));
+    splMain->setObjectName(QStringLiteral("splMain"));
+    Form_Load();
+}
+
+frmDuplikateSuchen::~frmDuplikateSuchen()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmDuplikateSuchen::Form_Load()
+{
+    ZxTrap("Form_Load", Module, [&] {
+        setWindowTitle(TL(3965, "Suchergebnis"));
+        m_ExitAfterClose = false;
+        m_parameters = Init_Variablen(m_start.Setup, m_scratch);
+        m_rows.GroupMode = m_parameters.GroupMode;
+        m_rows.FileRowSize = m_parameters.CellFlags.FileRowSize;
+
+        m_resultGrid = new ResultGrid(m_rows, m_parameters, *this);
+        m_resultGrid->setObjectName(QStringLiteral("ResultGrid"));
+        commands = std::make_unique<ResultCommandBars>(
+            *cbrMain, ResultCommandState{m_rows.m_SelectedColor, m_rows.m_SizeNumberFormat,
+                                         m_resultGrid->m_ShowUserSelectedBold});
+        connect(cbrMain, &CommandBars::executed, this, &frmDuplikateSuchen::cbrMain_Execute);
+        splMain->addWidget(m_resultGrid);
+        // The panels cover the splitter while they are shown.
+        auto* client = new QWidget;
+        auto* layout = new QGridLayout(client);
+        layout->setContentsMargins(0, 1, 0, 0);
+        layout->addWidget(splMain, 0, 0);
+        layout->addWidget(picInfo, 0, 0);
+        picInfo->hide();
+        cbrMain->setClientWidget(client);
+        connect(picInfo, &SearchProgressPanel::stopClicked, this,
+                [this](int index) { SearchPanelButtons::cmdStop_Click(static_cast<int16_t>(index), m_control); });
+        connect(picInfo, &SearchProgressPanel::lowPriorityClicked, this, [this] { chkAnwendungspriorität_Click(); });
+
+        Init_Commandbar();
+        m_resultGrid->Init_DupGrid();
+        ResultGrid::Init_StatusBar(*cbrMain->statusBar());
+        m_rows.ShowDupCount();
+        cbrMain->statusBar()->setPaneToolTip(4, TL(3675, "Dateianzahl: Ausgewählt \\ Gesamt"));
+        cbrMain->statusBar()->setPaneToolTip(5, TL(3676, "Dateigröße: Ausgewählt \\ Gesamt"));
+        ResultWindowPlacement::Init_Fensterposition(*this);
+        // The window sees keys before its controls.
+        qApp->installEventFilter(this);
+    });
+}
+
+void frmDuplikateSuchen::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_Activated)
+        QTimer::singleShot(0, this, &frmDuplikateSuchen::Form_Activate);
+}
+
+void frmDuplikateSuchen::Form_Activate()
+{
+    if (m_Activated)
+        return;
+    ZxTrap("Form_Activate", Module, [&] {
+        m_resultGrid->m_LastSortColumn = 0;
+        m_Activated = true;
+        ResultWindowPlacement::RestoreWindowState(*this);
+        SetCommandChecked(110, isSwitchOn(QStringLiteral("LoeschenBestaetigen"), "1"));
+        SetCommandChecked(111, isSwitchOn(QStringLiteral("HinweiseAnzeigen"), "1"));
+        const bool closeNow = Start();
+        if (closeNow) {
+            close();
+            return;
+        }
+        if (m_start.ExpandAllGroups)
+            ResultNavigation(m_rows).AufundZuklappen(true);
+    });
+}
+
+bool frmDuplikateSuchen::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat())
+        return key->key() == Qt::Key_Escape;
+    if (type == QEvent::KeyPress) {
+        if (key->key() == Qt::Key_F1) {
+            z_HtmlHelp::ZeigeHelpTopic(QStringLiteral("searchresult.htm"));
+            return true;
+        }
+        if (key->key() == Qt::Key_Escape) {
+            m_escapePressed = true;
+            return true;
+        }
+        return false;
+    }
+    if (key->key() != Qt::Key_Escape)
+        return false;
+    // The release of an Esc that closed a question box of this window arrives here without its press.
+    if (std::exchange(m_escapePressed, false))
+        ZxTrap("Form_KeyUp", Module, [] { SearchPanelButtons::EscapeReleased(); });
+    return true;
+}
+
+void frmDuplikateSuchen::closeEvent(QCloseEvent* event)
+{
+    bool cancel = false;
+    Form_QueryUnload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void frmDuplikateSuchen::Form_QueryUnload(bool& cancel)
+{
+    if (m_Busy || m_searchRunning) {
+        cancel = true;
+        if (m_Busy)
+            SearchPanelButtons::CancelSearch(m_control);
+        return;
+    }
+    if (!m_closed)
+        closeSteps();
+}
+
+void frmDuplikateSuchen::closeSteps()
+{
+    m_closed = true;
+    // Whatever step fails, the user is not left with a process and no window.
+    const auto handBack = qScopeGuard([this] {
+        if (m_start.Closed)
+            m_start.Closed(m_ExitAfterClose);
+    });
+    ZxTrap("Form_QueryUnload", Module, [&] {
+        writeOptions();
+        ResultWindowPlacement::FensterpositionSpeichern(*this);
+        commands->ExchangeState(ResultCommandBars::Exchange::Save);
+        m_resultGrid->tvwPL->setRedraw(true);
+        m_store.clear();
+        m_scratch.Remove();
+    });
+}
+
+void frmDuplikateSuchen::writeOptions()
+{
+    // A switch goes into the file only when its command exists, so a window without a command
+    // does not overwrite the user's choice.
+    const auto storeSwitch = [this](int command, const char* key, const char* on) {
+        if (cbrMain->findControl(command) != nullptr)
+            modMain::StoreSettings(Optionen, QString::fromLatin1(key),
+                                   CommandChecked(command) ? QString::fromLatin1(on) : QStringLiteral("0"));
+    };
+    storeSwitch(110, "LoeschenBestaetigen", "-1");
+    storeSwitch(111, "HinweiseAnzeigen", "-1");
+    storeSwitch(1, "DateivorschauAktiv", "-1");
+    storeSwitch(112, "ShowUserSelectedFilesBold", "-1");
+    storeSwitch(113, "BigToolbarIcons", "-1");
+    storeSwitch(114, "AutoColResize", "-1");
+    modMain::StoreSettings(Optionen, QStringLiteral("Fontsize"),
+                           QString::number(static_cast<int>(m_resultGrid->FontSize())));
+    static constexpr std::pair<int, const char*> Columns[] = {
+        {62, "ColumnDateM"},    {63, "ColumnDateC"},   {64, "ColumnAttr"}, {65, "ColumnOwner"},
+        {66, "ColumnFilePath"}, {67, "ColumnZipPath"}, {68, "ColumnSize"}, {69, "ColumnHardlinks"}};
+    for (const auto& [command, key] : Columns)
+        storeSwitch(command, key, "1");
+    modMain::StoreSettings(Optionen, QStringLiteral("SelectedFilesBackgroundColor"),
+                           QString::number(m_rows.m_SelectedColor));
+    modMain::StoreSettings(Optionen, QStringLiteral("FormatSize"), QString::number(m_rows.m_SizeUnit));
+    storeSwitch(40, "FormatSizeDecimal", "1");
+    if (const CommandControl* thumbnails = cbrMain->findControl(115))
+        modMain::StoreSettings(Optionen, QStringLiteral("ThumbnailSize"), thumbnails->text());
+}
+
+void frmDuplikateSuchen::DisableControls(bool showInfoPanel, bool /*showActionPanel*/)
+{
+    ZxTrap("DisableControls", Module, [&] {
+        picInfo->setVisible(showInfoPanel);
+        if (showInfoPanel)
+            picInfo->raise();
+        splMain->setEnabled(false);
+        m_resultGrid->tvwPL->setRedraw(false);
+        if (!showInfoPanel)
+            cbrMain->statusBar()->setProgressVisible(true);
+        RunState = RunRunning;
+        m_Busy = true;
+        cbrMain->setBusy(true);
+    });
+}
+
+void frmDuplikateSuchen::EnableControls()
+{
+    ZxTrap("EnableControls", Module, [&] {
+        splMain->setEnabled(true);
+        cbrMain->statusBar()->setProgressValue(0);
+        cbrMain->statusBar()->setProgressVisible(false);
+        m_resultGrid->tvwPL->setRedraw(true);
+        m_Busy = false;
+        picInfo->hide();
+        cbrMain->setBusy(false);
+    });
+}
+
+void frmDuplikateSuchen::SetAppTitle()
+{
+    ZxTrap("SetAppTitle", Module, [&] {
+        QString caption = m_start.AppTitleText + TL(3738, " - Suchergebnis '%1'", GetSearchDescription());
+        if (!m_start.ProfileName.isEmpty())
+            caption += QStringLiteral(" - ") + TL(4056, "Profil: %1", m_start.ProfileName);
+        m_Caption = caption;
+        setWindowTitle(caption);
+    });
+}
+
+QString frmDuplikateSuchen::GetSearchDescription() const
+{
+    QStringList captions;
+    for (int i = 0; i < SearchCriterionCount; ++i)
+        if (m_parameters.Criteria[static_cast<size_t>(i)] == 1)
+            captions << m_start.CriteriaCaptions[static_cast<size_t>(i)];
+    return captions.join(QStringLiteral(" + "));
+}
+
+void frmDuplikateSuchen::chkAnwendungspriorität_Click()
+{
+    ZxTrap("chkAnwendungspriorität_Click", Module, [&] {
+        modProcess::SetAppThreadPriority(picInfo->chkAnwendungspriorität->isChecked() ? -2 : 0);
+    });
+}
+
+bool frmDuplikateSuchen::WindowRunControl::ConfirmCancel()
+{
+    return MsgBox::Show(TL(4125, "Soll die Suche abgebrochen werden?"), MsgBox::YesNo | MsgBox::Question,
+                        m_window.m_start.AppTitleText)
+           == MsgBox::Yes;
+}
+
+void frmDuplikateSuchen::WindowRunControl::Pause()
+{
+    m_window.picInfo->ShowPaused(true);
+    EventLoopRunControl::Pause();
+    m_window.picInfo->ShowPaused(false);
+}
+
+// ResultGridHost
 
 void frmDuplikateSuchen::SetPaneText(int pane, const QString& text)
 {
@@ -33,23 +305,22 @@ void frmDuplikateSuchen::SetPaneText(int pane, const QString& text)
 
 void frmDuplikateSuchen::ShowProgress(int percent)
 {
-    CommandStatusBar* bar = cbrMain->statusBar();
-    bar->setProgressVisible(percent > 0);
-    bar->setProgressValue(percent);
+    cbrMain->statusBar()->setProgressValue(percent);
 }
 
 void frmDuplikateSuchen::EnterBusyMode()
 {
-    m_Busy = true;
-    cbrMain->setBusy(true);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (!m_Busy)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    DisableControls(false, false);
 }
 
 void frmDuplikateSuchen::LeaveBusyMode()
 {
-    QGuiApplication::restoreOverrideCursor();
-    cbrMain->setBusy(false);
-    m_Busy = false;
+    const bool wasBusy = m_Busy;
+    EnableControls();
+    if (wasBusy)
+        QGuiApplication::restoreOverrideCursor();
 }
 
 void frmDuplikateSuchen::CheckSizeUnitCommand(int32_t unit)

@@ -4,43 +4,85 @@
 #include "kit/TreeGridStore.h"
 #include "results/ResultRows.h"
 #include "results/ui/ResultGridHost.h"
+#include "search/ArchiveScratchFolder.h"
+#include "search/RunControl.h"
 #include "search/SearchParameters.h"
+#include "search/SearchRun.h"
+#include "search/SearchSetup.h"
 #include "search/SearchTypes.h"
 
 #include <QMainWindow>
+#include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CommandBars;
 class CommandControl;
 class ResultGrid;
+class SearchProgressPanel;
+class QSplitter;
 
-// The result window: the grid of duplicate groups with its command bars and status bar. It owns
-// the rows, the search's parameters and statistics, and is the grid's host.
+// What the main window opens the result window for: a search over its checked folders with the
+// set-up as it stood when Start was pressed, and what the window shows of the main window.
+struct ResultWindowStart {
+    SearchSetup Setup;
+    std::vector<SourceFolderChoice> Folders;
+    bool ExpandAllGroups = false;                                  // chkAlleGruppenAufklappen
+    std::array<QString, SearchCriterionCount> CriteriaCaptions;   // chkSuchKriterien(i)
+    QString AppTitleText;
+    QString ProfileName;  // the current profile, empty when none
+    // Runs once the window has closed (or could not finish closing): true when the program is to end.
+    std::function<void(bool exitProgram)> Closed;
+};
+
+// The result window: the grid of duplicate groups with its command bars, status bar and the search
+// panel. It runs its search at the first activation, shows the groups, and hands back to the main
+// window when it closes. Long operations run in busy mode: every command, shortcut, the splitter
+// and the grid are inert, while the panel buttons, Esc and a close request only set RunState.
 class frmDuplikateSuchen : public QMainWindow, public ResultGridHost {
     Q_OBJECT
 public:
-    explicit frmDuplikateSuchen(QWidget* parent = nullptr);
+    explicit frmDuplikateSuchen(ResultWindowStart start = {}, QWidget* parent = nullptr);
     ~frmDuplikateSuchen() override;
 
-    // The command bars of the window (menu bar, tool bars, context menus, status bar).
     CommandBars* cbrMain;
-    // The grid tvwPL with its procedures; the window's central widget.
+    QSplitter* splMain;
+    SearchProgressPanel* picInfo;
     ResultGrid* resultGrid() const { return m_resultGrid; }
     ResultRows& rows() { return m_rows; }
     TreeGridStore& store() { return m_store; }
     SearchParameters& parameters() { return m_parameters; }
     SearchStatistics& statistics() { return m_statistics; }
-
-    // A long operation runs (busy mode).
-    bool m_Busy = false;
+    RunControl& runControl() { return m_control; }
 
     // The command surface on cbrMain (menus, tool bars, context menus, layout, icon size).
     std::unique_ptr<ResultCommandBars> commands;
     void Init_Commandbar() { commands->Init_Commandbar(); }
     void Toolbar_ChangeIconSize() { commands->Toolbar_ChangeIconSize(); }
-    void Start_CreateSourceFolderMenu(int index, const QString& path) { commands->Start_CreateSourceFolderMenu(index, path); }
     // Every executed command arrives here: the dispatcher's seam.
     void cbrMain_Execute(CommandControl* control);
+
+    bool m_Activated = false;
+    bool m_Busy = false;
+    bool m_ExitAfterClose = false;
+    QString m_Caption;
+
+    void Form_Load();
+    void Form_Activate();
+    // Closes the window unless busy; while busy only the cancel question is asked.
+    void Form_QueryUnload(bool& cancel);
+    // Busy mode on (a flag, not a counter) with or without the search panel, and off.
+    void DisableControls(bool showInfoPanel, bool showActionPanel);
+    void EnableControls();
+    void SetAppTitle();
+    QString GetSearchDescription() const;
+    // The search at the first activation: true when the window is to close.
+    bool Start();
+    void chkAnwendungspriorität_Click();
+    // Adds a source folder of the run to the per-folder menus and to SourceFolderList.
+    void Start_CreateSourceFolderMenu(int32_t index, const QString& path);
+    QStringList SourceFolderList;
 
     // ResultGridHost
     void SetPaneText(int pane, const QString& text) override;
@@ -50,7 +92,7 @@ public:
     void CheckSizeUnitCommand(int32_t unit) override;
     void FitColumn(int column) override;
     bool Busy() const override { return m_Busy; }
-    bool OpensSavedResult() const override { return m_opensSavedResult; }
+    bool OpensSavedResult() const override { return false; }
     bool CommandChecked(int commandId) const override;
     void SetCommandChecked(int commandId, bool checked) override;
     void RefreshPreview() override;
@@ -59,11 +101,36 @@ public:
     void Kontextmenu_Datei_ChangeVisible(bool visible) override;
     void ShellContextMenu(const QString& path) override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    class SearchHooks;
+    class WindowRunControl : public EventLoopRunControl {
+    public:
+        explicit WindowRunControl(frmDuplikateSuchen& window) : m_window(window) {}
+        bool ConfirmCancel() override;
+        void Pause() override;
+
+    private:
+        frmDuplikateSuchen& m_window;
+    };
+
+    // The closing steps once the window may go; the main window comes back whatever fails.
+    void closeSteps();
+    void writeOptions();
+
+    ResultWindowStart m_start;
     TreeGridStore m_store;
     SearchParameters m_parameters;
     SearchStatistics m_statistics;
+    ArchiveScratchFolder m_scratch;
     ResultRows m_rows;
+    WindowRunControl m_control;
     ResultGrid* m_resultGrid;
-    bool m_opensSavedResult = false;
+    bool m_searchRunning = false;
+    bool m_escapePressed = false;
+    bool m_closed = false;
 };

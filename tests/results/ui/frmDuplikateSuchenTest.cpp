@@ -1,25 +1,270 @@
 #include "results/ui/frmDuplikateSuchen.h"
 
+#include "core/RunState.h"
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandStatusBar.h"
+#include "kit/ui/TreeGridView.h"
 #include "results/ui/ResultGrid.h"
+#include "results/ui/SearchProgressPanel.h"
 #include "tests/core/CoreFixture.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
-using ResultWindowTest = CoreFixture;
+namespace {
 
-TEST_F(ResultWindowTest, HoldsTheGridAsItsClientAndEntersAndLeavesBusyMode)
+// A result window over a small tree: two groups of equal files and one single file.
+class ResultWindowTest : public CoreFixture {
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        ASSERT_TRUE(tree.isValid());
+        Write("a/one.txt", "hello there");
+        Write("b/two.txt", "hello there");
+        Write("a/x.bin", "abcdefghij");
+        Write("b/y.bin", "abcdefghij");
+        Write("c/z.bin", "abcdefghij");
+        Write("c/single.txt", "nothing like it");
+    }
+
+    void Write(const QString& name, const QByteArray& content, int copies = 1)
+    {
+        for (int i = 0; i < copies; ++i) {
+            const QString path = tree.filePath(copies == 1 ? name : name + QString::number(i));
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+    }
+
+    ResultWindowStart Start()
+    {
+        ResultWindowStart start;
+        start.Setup.Criteria[CriterionSize] = 1;
+        start.Setup.Criteria[CriterionContent] = 1;
+        start.Folders.push_back({tree.path(), true, true});
+        start.CriteriaCaptions[CriterionSize] = QStringLiteral("Dateigröße");
+        start.CriteriaCaptions[CriterionContent] = QStringLiteral("Dateiinhalt");
+        start.AppTitleText = QStringLiteral("Zorvex");
+        start.Closed = [this](bool exitProgram) { closed = exitProgram; };
+        return start;
+    }
+
+    // Opens the window; its first activation runs the search to its end.
+    void Open(ResultWindowStart start)
+    {
+        window = new frmDuplikateSuchen(std::move(start));
+        window->show();
+        QCoreApplication::processEvents();
+    }
+
+    void Close()
+    {
+        window->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::vector<int> GroupSizes()
+    {
+        TreeGridStore& store = window->store();
+        std::vector<int> sizes;
+        const RowId root = store.firstChild(NoRow);
+        for (RowId group = root == NoRow ? NoRow : store.firstChild(root); group != NoRow;
+             group = store.nextSibling(group))
+            sizes.push_back(static_cast<int>(store.childCount(group)));
+        std::sort(sizes.begin(), sizes.end());
+        return sizes;
+    }
+
+    QTemporaryDir tree;
+    QPointer<frmDuplikateSuchen> window;
+    std::optional<bool> closed;
+};
+
+TEST_F(ResultWindowTest, RunsItsSearchAtTheFirstActivationShowsTheGroupsAndHandsBackWhenClosed)
 {
-    frmDuplikateSuchen window;
-    EXPECT_EQ(window.centralWidget(), window.resultGrid());
-    EXPECT_EQ(window.cbrMain->statusBar()->paneText(1), QStringLiteral("OK"));
-
-    window.EnterBusyMode();
-    EXPECT_TRUE(window.Busy());
-    EXPECT_NE(QApplication::overrideCursor(), nullptr);
-    window.LeaveBusyMode();
-    EXPECT_FALSE(window.Busy());
+    Open(Start());
+    ASSERT_TRUE(window);
+    EXPECT_EQ(GroupSizes(), (std::vector<int>{2, 3}));
+    EXPECT_FALSE(window->Busy());
+    EXPECT_TRUE(window->splMain->isEnabled());
+    EXPECT_FALSE(window->picInfo->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Zorvex - Suchergebnis 'Dateigröße + Dateiinhalt'"));
+    EXPECT_TRUE(window->cbrMain->statusBar()->paneText(1).startsWith(QStringLiteral("Duplikate: 5 ")))
+        << window->cbrMain->statusBar()->paneText(1).toStdString();
+    EXPECT_EQ(window->SourceFolderList, QStringList{tree.path()});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Activating again runs nothing.
+    window->Form_Activate();
+    EXPECT_EQ(GroupSizes(), (std::vector<int>{2, 3}));
+
+    Close();
+    EXPECT_EQ(closed, std::optional<bool>(false));
+    EXPECT_FALSE(window);
+    EXPECT_NE(Read("config.ini").indexOf(QStringLiteral("DupWidth=")), -1);
 }
+
+TEST_F(ResultWindowTest, ClosesByItselfWhenNothingIsFoundAndStillHandsBack)
+{
+    QFile::remove(tree.filePath("b/two.txt"));
+    QFile::remove(tree.filePath("b/y.bin"));
+    QFile::remove(tree.filePath("c/z.bin"));
+    Open(Start());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(closed, std::optional<bool>(false));
+    EXPECT_FALSE(window);
+    EXPECT_EQ(messages.size(), 1);
+}
+
+// Drives the panel while the walk runs: answers given per step once the window is busy.
+struct PanelScript {
+    explicit PanelScript(frmDuplikateSuchen*& window, std::function<bool(frmDuplikateSuchen&)> step)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [&window, step] {
+            if (window && window->Busy() && window->picInfo->isVisible())
+                step(*window);
+        });
+        timer.start();
+    }
+    QTimer timer;
+};
+
+TEST_F(ResultWindowTest, CancelOrCloseWhileTheWalkRunsAskFirstAndOnYesStopTheSearch)
+{
+    Write("many/f", QByteArray(64 * 1024, 'x'), 400);
+    for (const bool byClose : {false, true}) {
+        SCOPED_TRACE(byClose ? "close request" : "cancel button");
+        QStringList questions;
+        int answers = 0;
+        MsgBox::SetPresenter([&](const MsgBox::Request& request) {
+            if (request.Style != (MsgBox::YesNo | MsgBox::Question))
+                return int32_t{MsgBox::Ok};
+            questions << request.Prompt;
+            // No first, then Yes.
+            return int32_t{answers++ == 0 ? MsgBox::No : MsgBox::Yes};
+        });
+        frmDuplikateSuchen* raw = nullptr;
+        int clicks = 0;
+        PanelScript script(raw, [&](frmDuplikateSuchen& w) {
+            if (clicks++ < 2) {
+                if (byClose)
+                    w.close();
+                else
+                    w.picInfo->cmdStop[0]->click();
+            }
+            return true;
+        });
+        window = raw = new frmDuplikateSuchen(Start());
+        window->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(questions, (QStringList{QStringLiteral("Soll die Suche abgebrochen werden?"),
+                                          QStringLiteral("Soll die Suche abgebrochen werden?")}));
+        raw = nullptr;
+        ASSERT_TRUE(window);
+        EXPECT_FALSE(window->Busy());
+        EXPECT_LT(window->statistics().FilesChecked, 406);
+        // Cancelled while counting the window closes by itself, else the user closes it.
+        if (window->isVisible())
+            Close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(window);
+    }
+}
+
+TEST_F(ResultWindowTest, PauseHoldsTheWalkUntilPressedAgainAndSkipIsOnlyOfferedWhileContentIsCompared)
+{
+    Write("many/f", QByteArray(64 * 1024, 'x'), 400);
+    frmDuplikateSuchen* raw = nullptr;
+    int step = 0;
+    QString pausedCaption;
+    int64_t checkedWhilePaused = -1;
+    bool skipEnabled = false;
+    PanelScript script(raw, [&](frmDuplikateSuchen& w) {
+        skipEnabled = skipEnabled || w.picInfo->cmdStop[2]->isEnabled();
+        // A pause while counting ends the run; this one holds the walk.
+        if (w.statistics().FilesChecked == 0)
+            return true;
+        if (step == 0) {
+            w.picInfo->cmdStop[1]->click();
+        } else if (step == 3) {
+            pausedCaption = w.picInfo->cmdStop[1]->text();
+            checkedWhilePaused = w.statistics().FilesChecked;
+        } else if (step == 6) {
+            EXPECT_EQ(w.statistics().FilesChecked, checkedWhilePaused);
+            w.picInfo->cmdStop[1]->click();
+        }
+        ++step;
+        return true;
+    });
+    window = raw = new frmDuplikateSuchen(Start());
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(pausedCaption, QStringLiteral("Fortsetzen"));
+    EXPECT_EQ(window->picInfo->cmdStop[1]->text(), QStringLiteral("Anhalten"));
+    EXPECT_TRUE(skipEnabled);
+    EXPECT_FALSE(window->picInfo->cmdStop[2]->isEnabled());
+    EXPECT_EQ(window->statistics().FilesChecked, 406);
+    raw = nullptr;
+    Close();
+}
+
+TEST_F(ResultWindowTest, EscCancelsOnItsReleaseOnlyWhenThePressWasSeen)
+{
+    Open(Start());
+    ASSERT_TRUE(window);
+    QWidget* grid = window->resultGrid()->tvwPL;
+    const auto send = [&](QEvent::Type type) {
+        QKeyEvent event(type, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(grid, &event);
+    };
+    RunState = RunRunning;
+    send(QEvent::KeyRelease);
+    EXPECT_EQ(RunState, RunRunning);
+    send(QEvent::KeyPress);
+    EXPECT_EQ(RunState, RunRunning);
+    send(QEvent::KeyRelease);
+    EXPECT_EQ(RunState, RunCancel);
+    RunState = RunRunning;
+    send(QEvent::KeyRelease);
+    EXPECT_EQ(RunState, RunRunning);
+    Close();
+}
+
+TEST_F(ResultWindowTest, BusyModeIsAFlagThatDisablesTheCommandsAndTheGridAndLeavesRunStateAtItsEnd)
+{
+    Open(Start());
+    ASSERT_TRUE(window);
+    CommandBar* bar = window->cbrMain->addToolBar(QStringLiteral("Test"));
+    CommandControl* control = bar->addControl(CommandControlType::Button, 8, QStringLiteral("x"));
+    RunState = RunCancel;
+    window->EnterBusyMode();
+    window->EnterBusyMode();
+    EXPECT_EQ(RunState, RunRunning);
+    EXPECT_TRUE(window->Busy());
+    EXPECT_FALSE(control->action()->isEnabled());
+    EXPECT_FALSE(window->splMain->isEnabled());
+    RunState = RunCancel;
+    window->LeaveBusyMode();
+    EXPECT_FALSE(window->Busy());
+    EXPECT_EQ(RunState, RunCancel);
+    EXPECT_TRUE(control->action()->isEnabled());
+    EXPECT_TRUE(window->splMain->isEnabled());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    RunState = RunRunning;
+    Close();
+}
+
+}  // namespace
