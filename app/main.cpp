@@ -1,3 +1,4 @@
+#include "app/ResultWindowLaunch.h"
 #include "app/Version.h"
 #include "core/ui/CoreUi.h"
 #include "core/ui/ProgramIcons.h"
@@ -43,6 +44,7 @@ int main(int argc, char** argv)
     InstallCoreUi();
     z_System::InstallSystemReportProvider();
     frmFehler::RegisterAsErrorPresenter();
+    InstallResultWindowFactory();
     if (!modMain::Main(app.arguments(), ShowMainWindow))
         return 0;
     return app.exec();

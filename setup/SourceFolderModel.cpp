@@ -51,7 +51,7 @@ std::vector<SourceFolderRow> SourceFolderModel::rows() const
 {
     std::vector<SourceFolderRow> rows;
     rows.reserve(m_entries.size());
-    for (const SourceFolderEntry& entry : m_entries)
+    for (const SourceFolderGridRow& entry : m_entries)
         rows.push_back(entry.Row);
     return rows;
 }
@@ -63,7 +63,7 @@ void SourceFolderModel::clear()
     endResetModel();
 }
 
-void SourceFolderModel::append(const SourceFolderEntry& entry)
+void SourceFolderModel::append(const SourceFolderGridRow& entry)
 {
     beginInsertRows({}, count(), count());
     m_entries.push_back(entry);
@@ -91,7 +91,7 @@ void SourceFolderModel::setSubfolders(int row, bool subfolders)
 
 void SourceFolderModel::setPath(int row, const QString& path)
 {
-    SourceFolderEntry& entry = m_entries.at(size_t(row));
+    SourceFolderGridRow& entry = m_entries.at(size_t(row));
     entry.Row.Path = path;
     entry.Text = path;
     changed(row, 0);
@@ -109,7 +109,7 @@ void SourceFolderModel::sortRows()
         const SourceFolderRow& y = m_entries[size_t(b)].Row;
         return x.Kind != y.Kind ? x.Kind < y.Kind : x.Path < y.Path;
     });
-    std::vector<SourceFolderEntry> sorted;
+    std::vector<SourceFolderGridRow> sorted;
     std::vector<int> newRowOf(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
         sorted.push_back(std::move(m_entries[size_t(order[i])]));
@@ -137,7 +137,7 @@ QVariant SourceFolderModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || index.row() >= count())
         return {};
-    const SourceFolderEntry& entry = m_entries[size_t(index.row())];
+    const SourceFolderGridRow& entry = m_entries[size_t(index.row())];
     if (index.column() == 1)
         return role == Qt::CheckStateRole ? QVariant(CheckOf(entry.Row.Subfolders)) : QVariant();
     switch (role) {

@@ -7,7 +7,7 @@
 #include <vector>
 
 // One row of lvwOrdner: the stored row and what only the grid shows.
-struct SourceFolderEntry {
+struct SourceFolderGridRow {
     SourceFolderRow Row;
     QString Text;      // drive caption, or the folder path as given
     QString ItemData;  // a special folder's display name
@@ -22,14 +22,14 @@ class SourceFolderModel : public QAbstractTableModel {
 public:
     explicit SourceFolderModel(QObject* parent = nullptr);
 
-    const std::vector<SourceFolderEntry>& entries() const { return m_entries; }
-    const SourceFolderEntry& entry(int row) const { return m_entries.at(size_t(row)); }
+    const std::vector<SourceFolderGridRow>& entries() const { return m_entries; }
+    const SourceFolderGridRow& entry(int row) const { return m_entries.at(size_t(row)); }
     int count() const { return int(m_entries.size()); }
     // The stored rows, in grid order.
     std::vector<SourceFolderRow> rows() const;
 
     void clear();
-    void append(const SourceFolderEntry& entry);
+    void append(const SourceFolderGridRow& entry);
     void remove(int row);
     void setIncluded(int row, bool included);
     void setSubfolders(int row, bool subfolders);
@@ -55,7 +55,7 @@ signals:
 private:
     void changed(int row, int column);
 
-    std::vector<SourceFolderEntry> m_entries;
+    std::vector<SourceFolderGridRow> m_entries;
     QString m_headings[2];
     QString m_subfoldersTip;
 };

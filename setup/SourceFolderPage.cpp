@@ -271,7 +271,7 @@ void SourceFolderPage::Init_FolderOption()
     ZxTrap("Init_FolderOption", Module, [&] {
         const auto& entries = m_model->entries();
         const auto checked =
-            std::count_if(entries.begin(), entries.end(), [](const SourceFolderEntry& e) { return e.Row.Included; });
+            std::count_if(entries.begin(), entries.end(), [](const SourceFolderGridRow& e) { return e.Row.Included; });
         if (checked > 1) {
             chkKeineDuplikateImGleichenQuellordnerSuchen->setEnabled(true);
         } else {
@@ -287,7 +287,7 @@ void SourceFolderPage::cmdErsetzen_Click(bool replace)
         const int row = firstHighlightedRow();
         if (row < 0 || m_model->entry(row).Row.Kind == SourceFolderDrive)
             return;
-        const SourceFolderEntry entry = m_model->entry(row);
+        const SourceFolderGridRow entry = m_model->entry(row);
         QString folder;
         if (replace) {
             folder = Prompts().BrowseFolder(window(), z_Translate::TL(3613, "Wählen Sie bitte einen Ordner aus:"),
@@ -334,7 +334,7 @@ void SourceFolderPage::cmdVerzEntfernen_Click()
     });
 }
 
-void SourceFolderPage::removeRowsWhere(const std::function<bool(const SourceFolderEntry&)>& condition)
+void SourceFolderPage::removeRowsWhere(const std::function<bool(const SourceFolderGridRow&)>& condition)
 {
     for (int row = m_model->count() - 1; row >= 0; --row)
         if (condition(m_model->entry(row)))
@@ -346,7 +346,7 @@ void SourceFolderPage::removeRowsWhere(const std::function<bool(const SourceFold
 void SourceFolderPage::mnOrdnerEntfernenAlle_Click()
 {
     ZxTrap("mnOrdnerEntfernenAlle_Click", Module, [&] {
-        removeRowsWhere([](const SourceFolderEntry& e) { return e.Row.Kind != SourceFolderDrive; });
+        removeRowsWhere([](const SourceFolderGridRow& e) { return e.Row.Kind != SourceFolderDrive; });
     });
 }
 
@@ -355,7 +355,7 @@ void SourceFolderPage::cmdAlleOrdnerEntfernen_Click()
     ZxTrap("cmdAlleOrdnerEntfernen_Click", Module, [&] {
         const QStringList mounted = mountPoints();
         removeRowsWhere(
-            [&](const SourceFolderEntry& e) { return !SourceFolderPaths::FolderExists(e.Row.Path, mounted); });
+            [&](const SourceFolderGridRow& e) { return !SourceFolderPaths::FolderExists(e.Row.Path, mounted); });
     });
 }
 

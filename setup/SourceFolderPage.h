@@ -87,7 +87,7 @@ private:
     void lvwOrdner_KeyUp(int key, Qt::KeyboardModifiers modifiers);
     // The row of the same folder, -1 for none.
     int rowOfFolder(const QString& path) const;
-    void removeRowsWhere(const std::function<bool(const SourceFolderEntry&)>& condition);
+    void removeRowsWhere(const std::function<bool(const SourceFolderGridRow&)>& condition);
 
     SourceFolderModel* m_model;
     QAction* mnOrdnerErsetzen;

@@ -33,7 +33,7 @@ std::vector<int32_t> frmMain::criteriaValues() const
 QStringList frmMain::checkedSourceFolders() const
 {
     QStringList folders;
-    for (const SourceFolderEntry& entry : m_sourceFolderPage->model().entries())
+    for (const SourceFolderGridRow& entry : m_sourceFolderPage->model().entries())
         if (entry.Row.Included)
             folders << entry.Row.Path;
     return folders;

@@ -60,7 +60,7 @@ protected:
     QStringList paths() const
     {
         QStringList list;
-        for (const SourceFolderEntry& entry : page->model().entries())
+        for (const SourceFolderGridRow& entry : page->model().entries())
             list << entry.Row.Path;
         return list;
     }

@@ -122,7 +122,7 @@ TEST_F(MainWindowStartTest, TheCommandLineChoosesCriteriaAndFoldersAndStarts)
     EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(window->criteriaValues(), (std::vector<int32_t>{1, 0, 1, 0, 0, 0, 0, 0}));
     QStringList checked;
-    for (const SourceFolderEntry& entry : folders().model().entries())
+    for (const SourceFolderGridRow& entry : folders().model().entries())
         if (entry.Row.Included)
             checked << entry.Row.Path;
     EXPECT_EQ(checked, (QStringList{path("a"), path("link/sub")})) << "the missing folder skipped, b unchecked";
