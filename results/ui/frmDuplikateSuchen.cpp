@@ -116,13 +116,18 @@ void frmDuplikateSuchen::Form_Activate()
         ResultWindowPlacement::RestoreWindowState(*this);
         SetCommandChecked(110, isSwitchOn(QStringLiteral("LoeschenBestaetigen"), "1"));
         SetCommandChecked(111, isSwitchOn(QStringLiteral("HinweiseAnzeigen"), "1"));
+        // A window opened with no folders has nothing to search (it shows rows given to it).
+        if (m_start.Folders.empty())
+            return;
         const bool closeNow = Start();
         if (closeNow) {
             close();
             return;
         }
-        if (m_start.ExpandAllGroups)
+        if (m_start.ExpandAllGroups) {
             ResultNavigation(m_rows).AufundZuklappen(true);
+            m_resultGrid->Report_Resize_Columns(true);
+        }
     });
 }
 
