@@ -154,8 +154,8 @@ int main(int argc, char** argv)
     SearchResultSink sink(rows);
     SearchRun search(parameters, filters, statistics, control, window, sink, comparer, log);
     NoArchiveExtractionView extractionView;
-    ArchiveMembers archives(parameters, search.walk(), statistics, control, extractionView, log);
-    archives.SetFileReceiver(search.fileReceiver());
+    ArchiveMembers archives(parameters, scratch, search.walk(), statistics, control, extractionView, log);
+    archives.SetFileReceiver(search.memberReceiver());
     search.walk().SetArchiveLister(&archives);
     SearchResultRun run(search, rows, window, control, parameters, statistics);
     run.Start(folders, false);

@@ -6,12 +6,15 @@
 #include "core/z_Translate.h"
 #include "platform/z_Filesystem.h"
 #include "search/ArchiveMemberPath.h"
+#include "search/ArchiveScratchFolder.h"
 #include "search/RarArchive.h"
 #include "search/RarCopySink.h"
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 #include "search/ZipArchive.h"
 #include "search/unrar.h"
+
+#include <utility>
 
 namespace {
 
@@ -22,9 +25,9 @@ QString Text(const std::string& text)
 
 }  // namespace
 
-ArchiveMemberCopies::ArchiveMemberCopies(const QString& archiveTempFolder, const ::ExtractSizeLimit& limit,
+ArchiveMemberCopies::ArchiveMemberCopies(const ArchiveScratchFolder& scratch, const ::ExtractSizeLimit& limit,
                                          RunControl& control, MemberCopyView& view, SearchLog& log)
-    : m_archiveTempFolder(archiveTempFolder), m_limit(limit), m_control(control), m_view(view), m_log(log)
+    : m_scratch(scratch), m_limit(limit), m_control(control), m_view(view), m_log(log)
 {
 }
 
@@ -72,19 +75,13 @@ ArchiveMemberCopies::ExtractionTarget(ArchiveMemberRow& row, const std::function
     if (CachedCopy(row, answer))
         return std::nullopt;
     // Without the run's folder there is nowhere safe to write.
-    if (OverLimit(row.Size) || m_archiveTempFolder.isEmpty())
+    if (OverLimit(row.Size) || m_scratch.Fd() < 0)
         return std::nullopt;
     CopyTarget target;
     target.Archive = row.Path.toStdString();
-    target.Subfolder = ArchiveMemberPath::ArchiveSubfolder(m_archiveTempFolder, target.Archive);
     target.Member = MemberName::FromRow(row.PathA, row.Text);
     if (!target.Member.Safe) {
         Fail(failureText(UnsafePathText()));
-        return std::nullopt;
-    }
-    target.CopyPath = ArchiveMemberPath::CopyPath(target.Subfolder, target.Member);
-    if (z_Filesystem::xExistFile_W(Text(target.CopyPath))) {
-        answer = Settle(row, target.CopyPath);
         return std::nullopt;
     }
     return target;
@@ -104,21 +101,22 @@ QString ArchiveMemberCopies::FromZip(ArchiveMemberRow& row)
 
     m_view.ShowStatus(z_Translate::TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.Text));
     QString errorText;
+    MemberCopyFile copy;
     ZipArchive zip(target->Archive);
     const int64_t index = zip.IsOpen() ? zip.Find(target->Member.InnerPath()) : -1;
     bool done = false;
     if (index < 0) {
         errorText = zip.ErrorText();
     } else {
-        MemberCopyFile copy;
-        done = copy.Create(target->Subfolder, target->Member, errorText)
+        ZipEntry entry;
+        done = zip.Entry(index, entry) && copy.Create(m_scratch, target->Member, entry.Size, errorText)
                && zip.Extract(index, copy, [&](int64_t) { m_control.LetEventsThrough(); });
         if (!done && errorText.isEmpty())
             errorText = zip.ErrorText();
     }
     if (!done)
         Fail(failureText(errorText));
-    const QString result = Settle(row, target->CopyPath);
+    const QString result = Settle(row, done ? copy.Path() : std::string());
     m_view.ShowStatus(QString());
     return result;
 }
@@ -141,66 +139,77 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
         ExtractionTarget(row, [&](const QString& reason) { return failureText(row.Text, reason); }, answer);
     if (!target)
         return answer;
-    const std::string innerPath = target->Member.InnerPath();
-
     m_view.ShowStatus(z_Translate::TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.Text)
                       + z_Translate::TL(3840, QStringLiteral("(Drücke ESC zum Abbrechen)")));
     m_control.RefreshNow();
-    RarArchive rar(row.Path, RarArchive::Extract);
-    if (rar.OpenResult() != 0) {
-        Fail(z_Translate::TL(4022, QStringLiteral("Beim Öffnen der RAR-Datei '%1' ist ein Fehler aufgetreten: %2"),
-                             row.Path, unrar::RarOpenErrorText(rar.OpenResult())));
-        m_view.ShowStatus(QString());
-        return QString();
+    std::string copyPath;
+    // A member that refers to an earlier one is read as that one, in a second pass.
+    std::string wanted = target->Member.InnerPath();
+    for (int pass = 0; pass < 2 && !wanted.empty(); ++pass) {
+        const std::string innerPath = std::exchange(wanted, std::string());
+        RarArchive rar(row.Path, RarArchive::Extract, [this] { m_control.LetEventsThrough(); });
+        if (rar.OpenResult() != 0) {
+            Fail(z_Translate::TL(4022, QStringLiteral("Beim Öffnen der RAR-Datei '%1' ist ein Fehler aufgetreten: %2"),
+                                 row.Path, unrar::RarOpenErrorText(rar.OpenResult())));
+            m_view.ShowStatus(QString());
+            return QString();
+        }
+        RarEntry entry;
+        while (rar.ReadHeader(entry) == 0) {
+            m_control.LetEventsThrough();
+            if (RunState == RunCancel) {
+                RunState = RunRunning;
+                break;
+            }
+            if (entry.IsFolder || MemberName::Parse(entry.Name).InnerPath() != innerPath) {
+                if (const int skipped = rar.Skip(); skipped != 0)
+                    m_log.LogError(z_Translate::TL(4023, QStringLiteral("Beim Zugriff auf die Datei '%1' in der "
+                                                                        "RAR-Datei '%2' ist ein Fehler aufgetreten: %3"),
+                                                   Text(entry.Name), row.Path, unrar::RarProcessErrorText(skipped)));
+                if (!rar.Usable())
+                    break;
+                continue;
+            }
+            if (entry.IsReference && pass == 0) {
+                wanted = MemberName::Parse(entry.ReferenceTarget).InnerPath();
+                break;
+            }
+            if (entry.IsLink || OverLimit(entry.Size))
+                break;
+            MemberCopyFile copy;
+            QString errorText;
+            if (entry.IsEncrypted)
+                errorText = unrar::RarProcessErrorText(RarArchive::MissingPassword);
+            else if (entry.ContinuesInNextVolume)
+                errorText = unrar::NextVolumeText();
+            if (!errorText.isEmpty() || !copy.Create(m_scratch, target->Member, entry.Size, errorText)) {
+                Fail(failureText(Text(entry.Name), errorText));
+                break;
+            }
+            RarCopySink sink(copy, entry.Size, m_control, [this](double done, double total) {
+                m_view.ShowProgressBar(static_cast<int>(total > 0 ? done * 100 / total : 100));
+            });
+            m_view.ShowProgressBar(0);
+            m_view.DisableControls();
+            m_control.LetEventsThrough();
+            const int result = rar.ExtractTo(sink);
+            const bool finished = result == 0 && sink.WriteError().isEmpty() && copy.Finish(errorText);
+            if (finished)
+                copyPath = copy.Path();
+            m_view.EnableControls();
+            m_view.HideProgressBar();
+            if (RunState == RunCancel) {
+                RunState = RunRunning;
+            } else if (!finished) {
+                const QString reason = !sink.WriteError().isEmpty() ? sink.WriteError()
+                                       : result != 0               ? unrar::RarProcessErrorText(result)
+                                                                   : errorText;
+                Fail(failureText(Text(entry.Name), reason));
+            }
+            break;
+        }
     }
-    RarEntry entry;
-    while (rar.ReadHeader(entry) == 0) {
-        m_control.LetEventsThrough();
-        if (RunState == RunCancel) {
-            RunState = RunRunning;
-            break;
-        }
-        if (entry.IsFolder || MemberName::Parse(entry.Name).InnerPath() != innerPath) {
-            if (const int skipped = rar.Skip(); skipped != 0)
-                m_log.LogError(z_Translate::TL(4023, QStringLiteral("Beim Zugriff auf die Datei '%1' in der RAR-Datei "
-                                                                    "'%2' ist ein Fehler aufgetreten: %3"),
-                                               Text(entry.Name), row.Path, unrar::RarProcessErrorText(skipped)));
-            continue;
-        }
-        if (entry.IsLink || OverLimit(entry.Size))
-            break;
-        MemberCopyFile copy;
-        QString errorText;
-        if (entry.IsEncrypted)
-            errorText = unrar::RarProcessErrorText(RarArchive::MissingPassword);
-        if (!errorText.isEmpty() || !copy.Create(target->Subfolder, target->Member, errorText)) {
-            Fail(failureText(Text(entry.Name), errorText));
-            break;
-        }
-        RarCopySink sink(copy, entry.Size, m_control, [this](double done, double total) {
-            m_view.ShowProgressBar(static_cast<int>(total > 0 ? done * 100 / total : 100));
-        });
-        m_view.ShowProgressBar(0);
-        m_view.DisableControls();
-        m_control.LetEventsThrough();
-        const int result = rar.ExtractTo(sink);
-        const bool complete = result == 0 && sink.Complete();
-        if (result == 0 && !complete)
-            errorText = unrar::TruncatedMemberText();
-        const bool finished = complete && copy.Finish(errorText);
-        m_view.EnableControls();
-        m_view.HideProgressBar();
-        if (RunState == RunCancel) {
-            RunState = RunRunning;
-        } else if (!finished) {
-            const QString reason = result != 0 ? (sink.WriteError().isEmpty() ? unrar::RarProcessErrorText(result)
-                                                                            : sink.WriteError())
-                                               : errorText;
-            Fail(failureText(Text(entry.Name), reason));
-        }
-        break;
-    }
-    const QString result = Settle(row, target->CopyPath);
+    const QString result = Settle(row, copyPath);
     m_view.ShowStatus(QString());
     return result;
 }

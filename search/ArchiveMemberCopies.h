@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+class ArchiveScratchFolder;
 class RunControl;
 class SearchLog;
 
@@ -36,11 +37,11 @@ public:
     virtual void EnableControls() = 0;
 };
 
-// Readable copies of archive members for the preview and the per-file commands: the cached copy,
-// the search's copy, or a fresh extraction to the same place (ArchiveMemberPath).
+// Readable copies of archive members for the preview and the per-file commands: the cached copy
+// (the search's or an earlier one), or a fresh extraction into the run's folder.
 class ArchiveMemberCopies {
 public:
-    ArchiveMemberCopies(const QString& archiveTempFolder, const ::ExtractSizeLimit& limit, RunControl& control,
+    ArchiveMemberCopies(const ArchiveScratchFolder& scratch, const ::ExtractSizeLimit& limit, RunControl& control,
                         MemberCopyView& view, SearchLog& log);
 
     // The path of a readable copy, or empty (a failure is logged and shown in a message box).
@@ -52,15 +53,13 @@ private:
     // Where a member's fresh copy goes.
     struct CopyTarget {
         std::string Archive;
-        std::string Subfolder;
         MemberName Member;
-        std::string CopyPath;
     };
 
     QString FromZip(ArchiveMemberRow& row);
     QString FromRar(ArchiveMemberRow& row);
     // The target of a fresh extraction, or nothing when there is none to make; `answer` then holds
-    // what to hand back: a copy made before, or empty (over the limit, no run folder, an unsafe name,
+    // what to hand back: the cached copy, or empty (over the limit, no run folder, an unsafe name,
     // which is reported through `failureText`).
     std::optional<CopyTarget> ExtractionTarget(ArchiveMemberRow& row,
                                                const std::function<QString(const QString&)>& failureText,
@@ -71,7 +70,7 @@ private:
     QString Settle(ArchiveMemberRow& row, const std::string& copyPath) const;
     void Fail(const QString& text);
 
-    QString m_archiveTempFolder;
+    const ArchiveScratchFolder& m_scratch;
     ::ExtractSizeLimit m_limit;
     RunControl& m_control;
     MemberCopyView& m_view;

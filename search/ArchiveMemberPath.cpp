@@ -1,17 +1,17 @@
 #include "search/ArchiveMemberPath.h"
 
 #include "platform/z_API_Helper_Functions.h"
+#include "search/ArchiveScratchFolder.h"
+
+#include <QFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <xxhash.h>
 
 namespace {
-
-constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 QString ErrnoText(int error)
 {
@@ -23,14 +23,6 @@ bool IsDrivePrefix(std::string_view part)
 {
     return part.size() >= 2 && part[1] == ':'
            && ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
-}
-
-// Opens (creating it when missing) the folder `name` below dirFd; -1 with errno on failure.
-int OpenOrMakeFolder(int dirFd, const char* name)
-{
-    if (mkdirat(dirFd, name, 0700) != 0 && errno != EEXIST)
-        return -1;
-    return openat(dirFd, name, FolderFlags);
 }
 
 }  // namespace
@@ -75,71 +67,50 @@ MemberName MemberName::FromRow(const QString& pathA, const QString& text)
     return Parse(inner.toStdString());
 }
 
-namespace ArchiveMemberPath {
-
-std::string ArchiveSubfolder(const QString& archiveTempFolder, std::string_view archivePath)
+QString OversizedMemberText()
 {
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx",
-                  static_cast<unsigned long long>(XXH3_64bits(archivePath.data(), archivePath.size())));
-    return archiveTempFolder.toStdString() + hash;
+    return QStringLiteral("The member gives more bytes than its header declares (damaged archive)");
 }
 
-std::string CopyPath(const std::string& archiveSubfolder, const MemberName& member)
+QString TruncatedMemberText()
 {
-    return archiveSubfolder + '/' + member.InnerPath();
+    return QStringLiteral("Unexpected end of archive");
 }
-
-}  // namespace ArchiveMemberPath
 
 MemberCopyFile::~MemberCopyFile()
 {
     Discard();
 }
 
-bool MemberCopyFile::Create(const std::string& archiveSubfolder, const MemberName& member, QString& errorText)
+bool MemberCopyFile::Create(const ArchiveScratchFolder& scratch, const MemberName& member, int64_t size,
+                            QString& errorText)
 {
     Discard();
     if (!member.Safe) {
         errorText = UnsafePathText();
         return false;
     }
-    // The archive's folder is a direct child of the run's own folder, which the run created.
-    const size_t slash = archiveSubfolder.rfind('/');
-    errno = ENOENT;
-    const int parent = slash == std::string::npos ? -1 : open(archiveSubfolder.substr(0, slash).c_str(), FolderFlags);
-    int folder = parent < 0 ? -1 : OpenOrMakeFolder(parent, archiveSubfolder.c_str() + slash + 1);
-    int error = errno;
-    if (parent >= 0)
-        close(parent);
-    std::string_view rest = member.Folder;
-    while (folder >= 0 && !rest.empty()) {
-        const size_t end = rest.find('/');
-        const std::string part(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-        const int child = OpenOrMakeFolder(folder, part.c_str());
-        error = errno;
-        close(folder);
-        folder = child;
-    }
-    if (folder < 0) {
-        errorText = ErrnoText(error);
+    if (!scratch.BudgetAllows(size, errorText))
         return false;
-    }
-    m_fd = openat(folder, member.Name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    m_fd = scratch.CreateCopy(member.Name, m_name);
     if (m_fd < 0) {
         errorText = ErrnoText(errno);
-        close(folder);
         return false;
     }
-    m_folderFd = folder;
-    m_name = member.Name;
-    m_path = ArchiveMemberPath::CopyPath(archiveSubfolder, member);
+    m_scratch = &scratch;
+    m_size = size;
+    m_written = 0;
+    m_path = QFile::encodeName(scratch.Path()).toStdString() + m_name;
     return true;
 }
 
 bool MemberCopyFile::Write(const char* data, size_t length, QString& errorText)
 {
+    if (static_cast<int64_t>(length) > m_size - m_written) {
+        errorText = OversizedMemberText();
+        return false;
+    }
+    m_written += static_cast<int64_t>(length);
     while (length > 0) {
         const ssize_t written = write(m_fd, data, length);
         if (written < 0) {
@@ -158,13 +129,12 @@ bool MemberCopyFile::Finish(QString& errorText)
 {
     const int fd = m_fd;
     m_fd = -1;
-    if (close(fd) != 0) {
-        errorText = ErrnoText(errno);
-        unlinkat(m_folderFd, m_name.c_str(), 0);
+    const bool closed = close(fd) == 0;
+    if (!closed || m_written != m_size) {
+        errorText = closed ? TruncatedMemberText() : ErrnoText(errno);
+        m_scratch->RemoveCopy(m_name);
         m_path.clear();
     }
-    close(m_folderFd);
-    m_folderFd = -1;
     return !m_path.empty();
 }
 
@@ -173,11 +143,7 @@ void MemberCopyFile::Discard()
     if (m_fd >= 0) {
         close(m_fd);
         m_fd = -1;
-        unlinkat(m_folderFd, m_name.c_str(), 0);
+        m_scratch->RemoveCopy(m_name);
         m_path.clear();
-    }
-    if (m_folderFd >= 0) {
-        close(m_folderFd);
-        m_folderFd = -1;
     }
 }

@@ -22,23 +22,19 @@ struct MemberName {
 
 // The reason given when a member with an unsafe name is not extracted (English, like the libraries' texts).
 QString UnsafePathText();
+// The reason given when a member gives more bytes than its header declares.
+QString OversizedMemberText();
+// The reason given when an extraction ended with fewer bytes than the header declares.
+QString TruncatedMemberText();
 
-namespace ArchiveMemberPath {
+class ArchiveScratchFolder;
 
-// The folder of one archive's copies below the run's folder (which ends with "/"): a hash of the
-// archive's full path, so every archive has a folder of its own however its path is spelled, and
-// a path from a loaded result cannot point outside the run's folder.
-std::string ArchiveSubfolder(const QString& archiveTempFolder, std::string_view archivePath);
-
-// Where the copy of a member lies: the archive's folder, "/" and the member's path inside it.
-std::string CopyPath(const std::string& archiveSubfolder, const MemberName& member);
-
-}  // namespace ArchiveMemberPath
-
-// The copy of one member being written. Every folder level below the archive's folder is opened
-// without following links, and the file is created exclusively: a copy never replaces another
-// file, and nothing outside the archive's folder is ever written. A copy that is not finished is
-// removed with the object, so a failed or cancelled extraction leaves no partial file behind.
+// The copy of one member being written: a new file with a flat name of its own in the run's folder
+// (the member's path stays a text of its row), created exclusively through the folder's
+// descriptor, so a copy never replaces a file, and however deep or clashing the member's path is.
+// It is made only while the extraction budget allows the member's declared size, and takes no byte
+// beyond that size. A copy that is not finished is removed with the object, so a failed or
+// cancelled extraction leaves no partial file behind.
 class MemberCopyFile {
 public:
     MemberCopyFile() = default;
@@ -46,19 +42,25 @@ public:
     MemberCopyFile(const MemberCopyFile&) = delete;
     MemberCopyFile& operator=(const MemberCopyFile&) = delete;
 
-    // Creates the missing folders and the empty copy; false with a reason in errorText.
-    bool Create(const std::string& archiveSubfolder, const MemberName& member, QString& errorText);
+    // Creates the empty copy for a member of `size` bytes; false with a reason in errorText.
+    bool Create(const ArchiveScratchFolder& scratch, const MemberName& member, int64_t size, QString& errorText);
+    // False once the bytes would pass the declared size: the member is damaged.
     bool Write(const char* data, size_t length, QString& errorText);
-    // Closes the copy and keeps it; false (and the copy removed) when closing fails.
+    // Closes the copy and keeps it; false (and the copy removed) when closing fails or fewer bytes
+    // than declared arrived.
     bool Finish(QString& errorText);
 
+    // The copy's full path, and its name in the run's folder.
     const std::string& Path() const { return m_path; }
+    const std::string& Name() const { return m_name; }
 
 private:
     void Discard();
 
-    int m_folderFd = -1;
+    const ArchiveScratchFolder* m_scratch = nullptr;
     int m_fd = -1;
+    int64_t m_size = 0;
+    int64_t m_written = 0;
     std::string m_name;
     std::string m_path;
 };

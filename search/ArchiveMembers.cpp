@@ -6,6 +6,7 @@
 #include "core/z_Translate.h"
 #include "platform/z_Filesystem.h"
 #include "search/ArchiveMemberPath.h"
+#include "search/ArchiveScratchFolder.h"
 #include "search/RarArchive.h"
 #include "search/RarCopySink.h"
 #include "search/RunControl.h"
@@ -15,8 +16,11 @@
 #include "search/ZipArchive.h"
 #include "search/unrar.h"
 
+#include <QFile>
 #include <QLocale>
 #include <climits>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -36,9 +40,11 @@ QString ExtractionPercentText(double done, double total)
     return text + u'%';
 }
 
-ArchiveMembers::ArchiveMembers(const SearchParameters& parameters, FolderWalk& walk, SearchStatistics& statistics,
-                               RunControl& control, ArchiveExtractionView& view, SearchLog& log)
-    : m_parameters(parameters), m_walk(walk), m_statistics(statistics), m_control(control), m_view(view), m_log(log)
+ArchiveMembers::ArchiveMembers(const SearchParameters& parameters, const ArchiveScratchFolder& scratch,
+                               FolderWalk& walk, SearchStatistics& statistics, RunControl& control,
+                               ArchiveExtractionView& view, SearchLog& log)
+    : m_parameters(parameters), m_scratch(scratch), m_walk(walk), m_statistics(statistics), m_control(control),
+      m_view(view), m_log(log)
 {
 }
 
@@ -60,7 +66,7 @@ bool ArchiveMembers::NextMember()
     return RunState != RunCancel;
 }
 
-void ArchiveMembers::File(std::string_view archivePath, const MemberName& member, int64_t size,
+bool ArchiveMembers::File(std::string_view archivePath, const MemberName& member, int64_t size,
                           LocalDateTime modified, LocalDateTime created, int32_t attributes, ArchiveKind kind,
                           const std::string& copyPath)
 {
@@ -76,8 +82,12 @@ void ArchiveMembers::File(std::string_view archivePath, const MemberName& member
     file.TempPath = copyPath;
     file.SourceFolder = m_walk.CurrentSourceFolder;
     file.LinkCount = 1;  // a member has one name; the archive's own links are the walk's matter
-    if (m_receiver)
-        m_receiver(file);
+    return m_receiver && m_receiver(file);
+}
+
+std::string ArchiveMembers::CopyPath(const std::string& copyName) const
+{
+    return QFile::encodeName(m_scratch.Path()).toStdString() + copyName;
 }
 
 // ---- ZIP ----------------------------------------------------------------------------------------
@@ -105,7 +115,6 @@ void ArchiveMembers::ScanZip(std::string_view archivePath)
     if (count <= 0)
         return;
     m_statistics.FilesTotal += count;
-    m_archiveSubfolder = ArchiveMemberPath::ArchiveSubfolder(m_parameters.ArchiveTempFolder, archivePath);
     const bool compareContent = m_parameters.Has(CriterionContent);
     ZipEntry entry;
     for (int64_t i = 0; i < count; ++i) {
@@ -123,42 +132,39 @@ void ArchiveMembers::ScanZip(std::string_view archivePath)
         const std::string filterPath = member.Folder.empty() ? std::string() : member.InnerPath();
         if (m_walk.GetFiles_CheckFileFilter(entry.Size, member.Name, filterPath, 1))
             continue;
-        std::string copyPath;
+        MemberCopyFile copy;
         if (compareContent) {
             QString errorText;
-            copyPath = GetFiles_CreateTempFileFromZip(zip, i, archivePath, member, errorText, entry.Size);
-            if (copyPath.empty()) {
+            if (!GetFiles_CreateTempFileFromZip(zip, copy, i, archivePath, member, errorText, entry.Size)) {
                 m_log.LogError(z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei "
                                                                     "'%2' ist ein Fehler aufgetreten: %3"),
                                                Text(member.InnerPath()), Text(archivePath), errorText));
                 continue;
             }
         }
-        File(archivePath, member, entry.Size, entry.Modified, entry.Created, entry.Attributes, ArchiveKind::ZipMember,
-             copyPath);
+        if (!File(archivePath, member, entry.Size, entry.Modified, entry.Created, entry.Attributes,
+                  ArchiveKind::ZipMember, copy.Path()))
+            m_scratch.RemoveCopy(copy.Name());
     }
 }
 
-std::string ArchiveMembers::GetFiles_CreateTempFileFromZip(ZipArchive& zip, int64_t index,
-                                                           std::string_view archivePath, const MemberName& member,
-                                                           QString& errorText, int64_t size)
+bool ArchiveMembers::GetFiles_CreateTempFileFromZip(ZipArchive& zip, MemberCopyFile& copy, int64_t index,
+                                                    std::string_view archivePath, const MemberName& member,
+                                                    QString& errorText, int64_t size)
 {
     return ZxTrap("GetFiles_CreateTempFileFromZip", "frmDuplikateSuchen", [&] {
         m_view.ShowExtraction(z_Translate::TL(4025, QStringLiteral("Entpacke Datei '%1' aus der Zipdatei '%2'..."),
                                               Text(member.InnerPath()), Text(archivePath)),
                               size);
-        MemberCopyFile copy;
-        if (!copy.Create(m_archiveSubfolder, member, errorText))
-            return std::string();
+        if (!copy.Create(m_scratch, member, size, errorText))
+            return false;
         const bool done = zip.Extract(index, copy, [&](int64_t written) {
             m_view.ShowExtractionProgress(ExtractionPercentText(static_cast<double>(written), static_cast<double>(size)));
             m_control.LetEventsThrough();
         });
-        if (!done) {
+        if (!done)
             errorText = zip.ErrorText();
-            return std::string();
-        }
-        return copy.Path();
+        return done;
     }, Text(archivePath), Text(member.Folder), Text(member.Name), size);
 }
 
@@ -173,14 +179,23 @@ void ArchiveMembers::GetFiles_ScanRARwide(std::string_view RarFile)
 void ArchiveMembers::ScanRar(std::string_view archivePath)
 {
     const bool compareContent = m_parameters.Has(CriterionContent);
-    RarArchive rar(Text(archivePath), compareContent ? RarArchive::Extract : RarArchive::List);
+    RarArchive rar(Text(archivePath), compareContent ? RarArchive::Extract : RarArchive::List,
+                   [this] { m_control.LetEventsThrough(); });
     if (rar.OpenResult() != 0) {
         m_log.LogError(z_Translate::TL(4022, QStringLiteral("Beim Öffnen der RAR-Datei '%1' ist ein Fehler "
                                                             "aufgetreten: %2"),
                                        Text(archivePath), unrar::RarOpenErrorText(rar.OpenResult())));
         return;
     }
-    m_archiveSubfolder = ArchiveMemberPath::ArchiveSubfolder(m_parameters.ArchiveTempFolder, archivePath);
+    const auto logFailure = [&](const MemberName& member, const QString& reason) {
+        m_log.LogError(z_Translate::TL(4024, QStringLiteral("Beim Entpacken der Datei '%1' aus der RAR-Datei '%2' ist "
+                                                            "ein Fehler aufgetreten: %3"),
+                                       Text(member.InnerPath()), Text(archivePath), reason));
+    };
+    // This archive's copies by inner path, for the members that refer to them; those no comparison
+    // reads go when the archive is done.
+    std::unordered_map<std::string, std::string> copies;
+    std::vector<std::string> unneeded;
     RarEntry entry;
     // A cancelled extraction leaves the library inside its member: the next header is not read.
     while (RunState != RunCancel) {
@@ -194,7 +209,7 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
             break;
         }
         const MemberName member = MemberName::Parse(entry.Name);
-        bool extracted = false;
+        bool processed = false;
         if (!entry.IsFolder && !entry.IsContinuation) {
             ++m_statistics.FilesTotal;
             if (!NextMember())
@@ -204,26 +219,52 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
                 && !m_walk.GetFiles_CheckFileFilter(entry.Size, member.Name, filterPath, 1)) {
                 const LocalDateTime date = z_Filesystem::xDosDateTimeToDate(static_cast<int32_t>(entry.FileTime >> 16),
                                                                            static_cast<int32_t>(entry.FileTime & 0xFFFF));
-                std::string copyPath;
-                if (compareContent)
-                    copyPath = ExtractRarMember(rar, archivePath, member, entry, extracted);
-                if (!compareContent || !copyPath.empty())
-                    File(archivePath, member, entry.Size, date, date, entry.Attributes(), ArchiveKind::RarMember, copyPath);
+                std::string copyName;
+                if (compareContent && entry.IsReference) {
+                    // Its bytes are those of the earlier member it names, whose copy serves.
+                    const auto target = copies.find(MemberName::Parse(entry.ReferenceTarget).InnerPath());
+                    if (target == copies.end() || !m_scratch.LinkCopy(target->second, member.Name, copyName)) {
+                        copyName.clear();
+                        logFailure(member, QStringLiteral("The file refers to another file of the archive, which "
+                                                          "was not extracted"));
+                    }
+                } else if (compareContent) {
+                    copyName = ExtractRarMember(rar, archivePath, member, entry, processed);
+                    if (!rar.Usable())
+                        break;  // said once for the member; the archive has nothing more to give
+                }
+                if (!compareContent || !copyName.empty()) {
+                    const bool kept = File(archivePath, member, entry.Size, date, date, entry.Attributes(),
+                                           ArchiveKind::RarMember, copyName.empty() ? std::string() : CopyPath(copyName));
+                    if (!copyName.empty()) {
+                        copies[member.InnerPath()] = copyName;
+                        if (!kept)
+                            unneeded.push_back(copyName);
+                    }
+                }
             }
         }
-        if (!extracted) {
+        if (!processed) {
             const int skipped = rar.Skip();
+            // The rest of a member in the next volume cannot be skipped; that volume is never read.
+            if (entry.ContinuesInNextVolume)
+                break;
             if (skipped != 0)
                 m_log.LogError(z_Translate::TL(4023, QStringLiteral("Beim Zugriff auf die Datei '%1' in der RAR-Datei "
                                                                     "'%2' ist ein Fehler aufgetreten: %3"),
                                                Text(member.Name), Text(archivePath),
                                                unrar::RarProcessErrorText(skipped)));
+            if (skipped >= RarArchive::HelperFailed)
+                break;
         }
     }
+    for (const std::string& name : unneeded)
+        m_scratch.RemoveCopy(name);
 }
 
-// Extracts the current member; its copy's path, or empty. `processed` is false when the library was not
-// asked (an encrypted member, or a copy that could not be created): the member is still to be skipped.
+// Extracts the current member; its copy's name, or empty. `processed` is false when the library was not
+// asked (an encrypted member, a member continued in the next volume, a copy that could not be created):
+// the member is still to be skipped.
 std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view archivePath, const MemberName& member,
                                              const RarEntry& entry, bool& processed)
 {
@@ -236,33 +277,35 @@ std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view a
                                                             "ein Fehler aufgetreten: %3"),
                                        Text(member.InnerPath()), Text(archivePath), reason));
     };
-    MemberCopyFile copy;
-    QString errorText;
-    // Refused at once: the library would ask for the password only to stop inside the member, and
-    // the headers after it could then no longer be read.
+    processed = false;
+    // Refused at once: the library would ask for the password or the next volume only to stop
+    // inside the member, and the headers after it could then no longer be read.
     if (entry.IsEncrypted) {
-        processed = false;
         logFailure(unrar::RarProcessErrorText(RarArchive::MissingPassword));
         return std::string();
     }
-    processed = copy.Create(m_archiveSubfolder, member, errorText);
-    if (!processed) {
+    if (entry.ContinuesInNextVolume) {
+        logFailure(unrar::NextVolumeText());
+        return std::string();
+    }
+    MemberCopyFile copy;
+    QString errorText;
+    if (!copy.Create(m_scratch, member, size, errorText)) {
         logFailure(errorText);
         return std::string();
     }
+    processed = true;
     RarCopySink sink(copy, size, m_control, [this](double done, double total) {
         m_view.ShowExtractionProgress(ExtractionPercentText(done, total));
     });
     const int result = rar.ExtractTo(sink);
-    if (result != 0 || !sink.Complete()) {
-        logFailure(!sink.WriteError().isEmpty() ? sink.WriteError()
-                   : result != 0              ? unrar::RarProcessErrorText(result)
-                                              : unrar::TruncatedMemberText());
+    if (!sink.WriteError().isEmpty() || result != 0) {
+        logFailure(!sink.WriteError().isEmpty() ? sink.WriteError() : unrar::RarProcessErrorText(result));
         return std::string();
     }
     if (!copy.Finish(errorText)) {
         logFailure(errorText);
         return std::string();
     }
-    return copy.Path();
+    return copy.Name();
 }

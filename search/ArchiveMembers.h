@@ -4,9 +4,12 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
+class ArchiveScratchFolder;
+class MemberCopyFile;
 class RarArchive;
 struct RarEntry;
 class RunControl;
@@ -36,41 +39,48 @@ public:
 QString ExtractionPercentText(double done, double total);
 
 // Lists the members of ZIP and RAR archives for the walk and files each like a plain file. Where
-// content is a criterion, each member filed is first extracted below the run's archive folder.
+// content is a criterion, each member filed is first extracted into the run's archive folder, under
+// its extraction budget; a copy that no later comparison reads is removed again at once (ZIP) or when
+// its archive is done (RAR, whose later members may refer to it). Every member left out is logged
+// with the reason.
 class ArchiveMembers : public ArchiveLister {
 public:
-    ArchiveMembers(const SearchParameters& parameters, FolderWalk& walk, SearchStatistics& statistics,
-                   RunControl& control, ArchiveExtractionView& view, SearchLog& log);
+    // Files a member as the walk files a file (GetFiles_CheckFile); true when the grouping keeps it
+    // as a head, whose copy later comparisons read.
+    using MemberReceiver = std::function<bool(const CandidateFile&)>;
 
-    // Where every member goes: the grouping's GetFiles_CheckFile, as for the walk's files.
-    void SetFileReceiver(FolderWalk::FileReceiver receiver) { m_receiver = std::move(receiver); }
+    ArchiveMembers(const SearchParameters& parameters, const ArchiveScratchFolder& scratch, FolderWalk& walk,
+                   SearchStatistics& statistics, RunControl& control, ArchiveExtractionView& view, SearchLog& log);
+
+    void SetFileReceiver(MemberReceiver receiver) { m_receiver = std::move(receiver); }
 
     void GetFiles_ScanZIP(std::string_view folder, std::string_view archivePath) override;
     void GetFiles_ScanRARwide(std::string_view RarFile) override;
 
-    // The folder of the archive being listed below the run's archive folder.
-    const std::string& ArchiveSubfolder() const { return m_archiveSubfolder; }
-
 private:
     void ScanZip(std::string_view archivePath);
     void ScanRar(std::string_view archivePath);
-    // The copy's path, or empty with the reason in errorText.
-    std::string GetFiles_CreateTempFileFromZip(ZipArchive& zip, int64_t index, std::string_view archivePath,
-                                               const MemberName& member, QString& errorText, int64_t size);
+    // Writes the member into `copy`; false with the reason in errorText.
+    bool GetFiles_CreateTempFileFromZip(ZipArchive& zip, MemberCopyFile& copy, int64_t index,
+                                        std::string_view archivePath, const MemberName& member, QString& errorText,
+                                        int64_t size);
+    // The copy's name in the run folder, or empty; `processed` is false when the library was not asked.
     std::string ExtractRarMember(RarArchive& rar, std::string_view archivePath, const MemberName& member,
                                  const RarEntry& entry, bool& processed);
     // Pacing of one member; false when the listing is to end.
     bool NextMember();
     bool SizeLimitApplies(int64_t size) const;
-    void File(std::string_view archivePath, const MemberName& member, int64_t size, LocalDateTime modified,
+    // Files the member; true when its copy is still needed.
+    bool File(std::string_view archivePath, const MemberName& member, int64_t size, LocalDateTime modified,
               LocalDateTime created, int32_t attributes, ArchiveKind kind, const std::string& copyPath);
+    std::string CopyPath(const std::string& copyName) const;
 
     const SearchParameters& m_parameters;
+    const ArchiveScratchFolder& m_scratch;
     FolderWalk& m_walk;
     SearchStatistics& m_statistics;
     RunControl& m_control;
     ArchiveExtractionView& m_view;
     SearchLog& m_log;
-    FolderWalk::FileReceiver m_receiver;
-    std::string m_archiveSubfolder;
+    MemberReceiver m_receiver;
 };

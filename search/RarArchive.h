@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
+#include <sys/types.h>
 
 // One file header of a RAR archive as the listers need it.
 struct RarEntry {
@@ -14,9 +16,15 @@ struct RarEntry {
     uint32_t FileAttr = 0;   // DOS attributes, or the Unix mode for archives made on Unix
     uint32_t HostOS = 0;
     bool IsFolder = false;   // the header's directory flag (not attribute bit 0x10)
-    bool IsLink = false;     // a redirection (link) member: never extracted
+    bool IsLink = false;     // a symbolic link or junction member: never extracted
+    // A reference to an identical earlier member (a file copy or hard link): a regular member whose
+    // bytes are those of the member named in ReferenceTarget.
+    bool IsReference = false;
+    std::string ReferenceTarget;
     // The rest of a member that begins in an earlier volume, where it is listed.
     bool IsContinuation = false;
+    // A member whose rest is in the next volume, which is never opened.
+    bool ContinuesInNextVolume = false;
     // Needs a password, which is never given.
     bool IsEncrypted = false;
 
@@ -31,32 +39,60 @@ public:
     virtual bool OnData(const char* data, size_t length) = 0;
 };
 
-// A RAR archive opened through libunrar by its wide name, closed with the object. Members are never
-// written by the library: an extraction runs in test mode and hands the bytes to a sink, which
-// writes the copy itself (see MemberCopyFile). A request for the next volume or a password is
-// refused, so such a member fails to extract.
+// A RAR archive read through libunrar in our helper process (zorvex-unrar, in the program folder),
+// which ends with the object. The archive is opened here, without following a link and only as a
+// regular file, and handed to the helper as a descriptor. Members are never written by the
+// library: an extraction runs in test mode and the helper streams the bytes to a sink, which
+// writes the copy itself. A request for the next volume or a password is refused.
+//
+// A helper that crashes, or makes no progress (no answer and no byte read from the archive) for
+// StallTimeout, is killed: the call and every later one answer HelperFailed or HelperStalled, so
+// a bad archive costs that archive alone. While waiting, `whileWaiting` is called about every 30 ms.
 class RarArchive {
 public:
     enum OpenMode : uint32_t { List = 0, Extract = 1 };
     static constexpr int EndOfArchive = 10;
     static constexpr int MissingPassword = 22;
+    // Beyond the library's codes: our helper process failed.
+    static constexpr int HelperFailed = 101;
+    static constexpr int HelperStalled = 102;
 
-    RarArchive(const QString& path, OpenMode mode);
+    RarArchive(const QString& path, OpenMode mode, std::function<void()> whileWaiting = {});
     ~RarArchive();
     RarArchive(const RarArchive&) = delete;
     RarArchive& operator=(const RarArchive&) = delete;
 
-    // 0 when the archive is open, else the library's result code.
+    // 0 when the archive is open, else the library's result code or a helper failure.
     int OpenResult() const { return m_openResult; }
-    // 0, EndOfArchive, or the library's result code.
+    // 0, EndOfArchive, or a failure code.
     int ReadHeader(RarEntry& entry);
     int Skip();
     int ExtractTo(RarDataSink& sink);
+    // False once the helper is gone: every later call fails.
+    bool Usable() const { return m_failure == 0; }
+
+    // How long a helper may make no progress; tests shorten it.
+    static void SetStallTimeout(std::chrono::milliseconds timeout);
+    // The helper program: beside the running program, else in the build's program folder.
+    static QString HelperProgram();
 
 private:
-    static int Callback(unsigned int message, long userData, long p1, long p2);
+    bool Start(const QString& path, OpenMode mode);
+    bool Send(char command);
+    // Reads a frame; false when the helper failed (m_failure set).
+    bool ReadFrame(char& kind, std::string& payload);
+    bool ReadExactly(char* data, size_t length);
+    bool Wait();
+    int64_t BytesReadByHelper() const;
+    int Fail(int code);
+    int ReadResult();
 
-    void* m_handle = nullptr;
+    pid_t m_pid = -1;
+    int m_toHelper = -1;
+    int m_fromHelper = -1;
     int m_openResult = 0;
-    RarDataSink* m_sink = nullptr;
+    int m_failure = 0;
+    std::function<void()> m_whileWaiting;
+    std::chrono::steady_clock::time_point m_lastProgress;
+    int64_t m_lastBytesRead = -1;
 };

@@ -10,7 +10,7 @@ class MemberCopyFile;
 class RunControl;
 
 // Writes a RAR member's bytes into its copy as the library hands them over, shows the progress,
-// lets events through and stops the library on cancel.
+// lets events through and stops the library on cancel or when the copy refuses the bytes.
 class RarCopySink : public RarDataSink {
   public:
     // `showProgress` receives the bytes done and the member's size after every block.
@@ -19,8 +19,6 @@ class RarCopySink : public RarDataSink {
 
     bool OnData(const char* data, size_t length) override;
 
-    // All bytes of the member arrived.
-    bool Complete() const { return m_done == m_total; }
     // Why a block could not be written; empty when every write succeeded.
     const QString& WriteError() const { return m_writeError; }
 

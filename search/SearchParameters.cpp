@@ -28,7 +28,7 @@ int32_t BoxNumber(const QString& text, const char* source)
 
 QString DefaultTempFolder()
 {
-    return QDir::tempPath() + QStringLiteral("/ZXtemp");
+    return ArchiveScratchFolder::DefaultBase();
 }
 
 int32_t DeriveGroupMode(const SearchCriteria& c)

@@ -25,6 +25,15 @@ FolderWalk::FileReceiver SearchRun::fileReceiver()
     return [this](const CandidateFile& file) { return m_grouping->GetFiles_CheckFile(file); };
 }
 
+std::function<bool(const CandidateFile&)> SearchRun::memberReceiver()
+{
+    return [this](const CandidateFile& file) {
+        const size_t heads = m_grouping->Candidates().Count();
+        m_grouping->GetFiles_CheckFile(file);
+        return m_grouping->Candidates().Count() != heads;
+    };
+}
+
 void SearchRun::begin(const std::vector<SourceFolderChoice>& folders)
 {
     m_runStart = z_API_Helper_Functions::NowAsDouble();

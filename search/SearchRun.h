@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -74,6 +75,9 @@ public:
     // Groups one file (GetFiles_CheckFile): the walk hands files to it, the archive listers their
     // members. Called during the walk only.
     FolderWalk::FileReceiver fileReceiver();
+    // Groups one archive member the same way; true when the grouping keeps it as a head, whose
+    // extracted copy later comparisons read.
+    std::function<bool(const CandidateFile&)> memberReceiver();
 
 private:
     void logSourceFolderTotals();

@@ -37,7 +37,7 @@ struct SearchSetup {
     int16_t DifferentSourceFoldersOnly = 0;
     bool ScanZip = false;
     bool ScanRar = false;
-    QString TempFolder;                // empty: the Linux default below the system's temp folder
+    QString TempFolder;                // empty: the user's cache folder
     bool ExtractSizeLimitEnabled = false;
     SizeBoxSetup ExtractSizeLimit{QStringLiteral("20"), 2};
     bool SkipEmptyFiles = false;

@@ -62,6 +62,23 @@ bool NtfsCreationTime(const zip_uint8_t* field, zip_uint16_t length, int64_t& ut
     return false;
 }
 
+// The name of a compression method, for the member that libzip cannot unpack.
+QString MethodName(zip_uint16_t method)
+{
+    switch (method) {
+    case ZIP_CM_STORE: return QStringLiteral("stored");
+    case ZIP_CM_DEFLATE: return QStringLiteral("Deflate");
+    case ZIP_CM_DEFLATE64: return QStringLiteral("Deflate64");
+    case ZIP_CM_BZIP2: return QStringLiteral("BZIP2");
+    case ZIP_CM_LZMA: return QStringLiteral("LZMA");
+    case 93: return QStringLiteral("Zstandard");
+    case ZIP_CM_XZ: return QStringLiteral("XZ");
+    case 97: return QStringLiteral("WavPack");
+    case ZIP_CM_PPMD: return QStringLiteral("PPMd");
+    default: return QStringLiteral("unknown");
+    }
+}
+
 }  // namespace
 
 ZipArchive::ZipArchive(const std::string& path)
@@ -158,6 +175,11 @@ bool ZipArchive::Extract(int64_t index, MemberCopyFile& copy, const std::functio
     const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0));
     if (!file) {
         KeepError();
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_error_code_zip(zip_get_error(m_zip)) == ZIP_ER_COMPNOTSUPP
+            && zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD))
+            m_errorText += QStringLiteral(" (%1, method %2)").arg(MethodName(st.comp_method)).arg(st.comp_method);
         return false;
     }
     char buffer[65536];

@@ -9,6 +9,16 @@ QString UnknownError(int32_t code)
     return QStringLiteral("Unknown error ") + QString::number(code);
 }
 
+// Failures of our helper process, which answer any call.
+QString HelperErrorText(int32_t code)
+{
+    if (code == 101)
+        return QStringLiteral("The RAR library failed on this archive");
+    if (code == 102)
+        return QStringLiteral("The RAR library made no progress on this archive and was stopped");
+    return QString();
+}
+
 }  // namespace
 
 QString RarOpenErrorText(int32_t code)
@@ -18,6 +28,11 @@ QString RarOpenErrorText(int32_t code)
     case 12: return QStringLiteral("Archive is header broken");
     case 13: return QStringLiteral("Is not RAR archive");
     case 15: return QStringLiteral("Cannot open archive");
+    // The headers are encrypted: the archive cannot even be listed without it.
+    case 22:
+    case 24: return QStringLiteral("A password is needed: the archive's file names are encrypted");
+    case 101:
+    case 102: return HelperErrorText(code);
     default: return UnknownError(code);
     }
 }
@@ -35,13 +50,15 @@ QString RarProcessErrorText(int32_t code)
     case 19: return QStringLiteral("Write error");
     case 21: return QStringLiteral("Unknown error");
     case 22: return QStringLiteral("Missing password");
+    case 101:
+    case 102: return HelperErrorText(code);
     default: return UnknownError(code);
     }
 }
 
-QString TruncatedMemberText()
+QString NextVolumeText()
 {
-    return QStringLiteral("Unexpected end of archive");
+    return QStringLiteral("The file continues in the next volume of the archive, which is not read");
 }
 
 }  // namespace unrar

@@ -10,7 +10,7 @@ namespace unrar {
 QString RarOpenErrorText(int32_t code);
 // Of reading, skipping and extracting a member.
 QString RarProcessErrorText(int32_t code);
-// Of an extraction the library reported as done that gave fewer bytes than the header names.
-QString TruncatedMemberText();
+// Of a member that continues in the next volume, which is never opened.
+QString NextVolumeText();
 
 }  // namespace unrar

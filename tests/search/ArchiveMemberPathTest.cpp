@@ -1,6 +1,7 @@
 #include "SearchTestSupport.h"
 
 #include "search/ArchiveMemberPath.h"
+#include "search/ArchiveScratchFolder.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -45,55 +46,57 @@ TEST(MemberNameTest, ParsesSeparatorsAndMarksNamesThatLeaveTheFolder)
     EXPECT_EQ(MemberName::FromRow(QString(), QStringLiteral("c.txt")).InnerPath(), "c.txt");
 }
 
-TEST(ArchiveSubfolderTest, EveryArchiveHasItsOwnFolderDirectlyBelowTheRunFolder)
-{
-    const QString run = QStringLiteral("/tmp/run-x/");
-    const std::string a = ArchiveMemberPath::ArchiveSubfolder(run, "/data/x.zip");
-    EXPECT_EQ(a, ArchiveMemberPath::ArchiveSubfolder(run, "/data/x.zip"));
-    EXPECT_NE(a, ArchiveMemberPath::ArchiveSubfolder(run, "/data/y.zip"));
-    EXPECT_NE(a, ArchiveMemberPath::ArchiveSubfolder(run, "/data//x.zip"));
-    EXPECT_EQ(QFileInfo(QString::fromStdString(ArchiveMemberPath::ArchiveSubfolder(run, "/../../etc"))).path(),
-              QStringLiteral("/tmp/run-x"));
-}
-
 class MemberCopyFileTest : public ::testing::Test {
 protected:
-    std::string Subfolder() const { return (run.path() + QStringLiteral("/archive")).toStdString(); }
-    QTemporaryDir run;
+    void SetUp() override { ASSERT_FALSE(scratch.Prepare(base.path()).isEmpty()); }
+
+    QStringList Files() const
+    {
+        QStringList files = QDir(scratch.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        files.removeAll(QStringLiteral("owner.lock"));
+        return files;
+    }
+
+    QTemporaryDir base;
+    ArchiveScratchFolder scratch;
 };
 
-TEST_F(MemberCopyFileTest, WritesTheCopyAtItsInnerPathAndNeverReplacesAFile)
+TEST_F(MemberCopyFileTest, EveryCopyGetsAFlatNameOfItsOwnAndNeverReplacesAFile)
 {
     QString error;
-    {
+    std::vector<std::string> paths;
+    for (const char* text : {"first", "again"}) {
         MemberCopyFile copy;
-        ASSERT_TRUE(copy.Create(Subfolder(), MemberName::Parse("a/b/c.txt"), error)) << error.toStdString();
-        ASSERT_TRUE(copy.Write("first", 5, error));
+        ASSERT_TRUE(copy.Create(scratch, MemberName::Parse("a/b/c.txt"), 5, error)) << error.toStdString();
+        ASSERT_TRUE(copy.Write(text, 5, error));
         ASSERT_TRUE(copy.Finish(error));
-        EXPECT_EQ(copy.Path(), Subfolder() + "/a/b/c.txt");
+        EXPECT_EQ(QFileInfo(QString::fromStdString(copy.Path())).path() + u'/', scratch.Path());
+        EXPECT_TRUE(copy.Name().ends_with(".txt"));
+        paths.push_back(copy.Path());
     }
-    MemberCopyFile second;
-    EXPECT_FALSE(second.Create(Subfolder(), MemberName::Parse("a\\b\\c.txt"), error));
-    QFile file(QString::fromStdString(Subfolder() + "/a/b/c.txt"));
+    ASSERT_NE(paths[0], paths[1]);
+    QFile file(QString::fromStdString(paths[0]));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "first");
+    EXPECT_EQ(Files().size(), 2);
 }
 
-TEST_F(MemberCopyFileTest, NeverFollowsALinkPlantedInTheFolderTree)
+// A member that gives more bytes than its header declares is damaged: its copy stops there.
+TEST_F(MemberCopyFileTest, TakesNoByteBeyondTheDeclaredSizeAndNoFewer)
 {
-    QTemporaryDir outside;
-    QDir().mkpath(QString::fromStdString(Subfolder()));
-    ASSERT_EQ(symlink(outside.path().toLocal8Bit().constData(), (Subfolder() + "/a").c_str()), 0);
-    ASSERT_EQ(symlink((outside.path() + QStringLiteral("/target")).toLocal8Bit().constData(),
-                      (Subfolder() + "/b").c_str()),
-              0);
-
     QString error;
-    MemberCopyFile throughFolder;
-    EXPECT_FALSE(throughFolder.Create(Subfolder(), MemberName::Parse("a/x.txt"), error));
-    MemberCopyFile ontoLink;
-    EXPECT_FALSE(ontoLink.Create(Subfolder(), MemberName::Parse("b"), error));
-    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    MemberCopyFile oversized;
+    ASSERT_TRUE(oversized.Create(scratch, MemberName::Parse("bomb.bin"), 4, error));
+    EXPECT_TRUE(oversized.Write("abc", 3, error));
+    EXPECT_FALSE(oversized.Write("de", 2, error));
+    EXPECT_EQ(error, OversizedMemberText());
+
+    MemberCopyFile truncated;
+    ASSERT_TRUE(truncated.Create(scratch, MemberName::Parse("short.bin"), 4, error));
+    EXPECT_TRUE(truncated.Write("abc", 3, error));
+    EXPECT_FALSE(truncated.Finish(error));
+    EXPECT_EQ(error, TruncatedMemberText());
+    EXPECT_TRUE(truncated.Path().empty());
 }
 
 TEST_F(MemberCopyFileTest, UnfinishedCopyIsRemoved)
@@ -102,15 +105,49 @@ TEST_F(MemberCopyFileTest, UnfinishedCopyIsRemoved)
     std::string path;
     {
         MemberCopyFile copy;
-        ASSERT_TRUE(copy.Create(Subfolder(), MemberName::Parse("part.bin"), error));
+        ASSERT_TRUE(copy.Create(scratch, MemberName::Parse("part.bin"), 8, error));
         ASSERT_TRUE(copy.Write("half", 4, error));
         path = copy.Path();
         EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
     }
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(path)));
+    EXPECT_TRUE(Files().isEmpty());
     MemberCopyFile unsafe;
-    EXPECT_FALSE(unsafe.Create(Subfolder(), MemberName::Parse("../x"), error));
+    EXPECT_FALSE(unsafe.Create(scratch, MemberName::Parse("../x"), 1, error));
     EXPECT_EQ(error, UnsafePathText());
+}
+
+// A member is extracted only while the file system keeps at least 10 % and 1 GiB free after it.
+TEST_F(MemberCopyFileTest, BudgetKeepsTenPercentAndOneGiBFree)
+{
+    constexpr int64_t GiB = int64_t{1} << 30;
+    struct Case {
+        int64_t available, total, size;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {GiB + 100, 4 * GiB, 100, true},         // the 1 GiB floor, just kept
+        {GiB + 100, 4 * GiB, 101, false},        // one byte below it
+        {2 * GiB + 100, 20 * GiB, 100, true},    // 10 % of 20 GiB is the larger floor
+        {2 * GiB + 100, 20 * GiB, 101, false},
+        {GiB / 2, 4 * GiB, 0, false},            // below the floor already: not even an empty member
+        {100 * GiB, 200 * GiB, -1, false},       // no size is no budget
+    };
+    for (const Case& c : cases) {
+        scratch.SetSpaceProbe([&](int, ArchiveScratchFolder::Space& space) {
+            space = {c.available, c.total};
+            return true;
+        });
+        QString reason;
+        EXPECT_EQ(scratch.BudgetAllows(c.size, reason), c.allowed) << c.available << " " << c.size;
+        MemberCopyFile copy;
+        QString error;
+        EXPECT_EQ(copy.Create(scratch, MemberName::Parse("m.bin"), c.size, error), c.allowed);
+        if (!c.allowed) {
+            EXPECT_TRUE(error.contains(QStringLiteral("1 GiB"))) << error.toStdString();
+        }
+    }
+    EXPECT_TRUE(Files().isEmpty());
 }
 
 }  // namespace

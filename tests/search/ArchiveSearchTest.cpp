@@ -59,10 +59,13 @@ TEST(ArchiveSearch, MembersOfZipAndRarArchivesGroupWithTheirPlainCopy)
     ContentComparer comparer(parameters.CompareBufferSizes, 0, control, log, comparison);
     FileGrouping grouping(parameters, comparer, sink, log, statistics);
     FolderWalk walk(parameters, filters, statistics, control, progress, log);
-    ArchiveMembers members(parameters, walk, statistics, control, extraction, log);
-    const auto receiver = [&](const CandidateFile& file) { return grouping.GetFiles_CheckFile(file); };
-    walk.SetFileReceiver(receiver);
-    members.SetFileReceiver(receiver);
+    ArchiveMembers members(parameters, scratch, walk, statistics, control, extraction, log);
+    walk.SetFileReceiver([&](const CandidateFile& file) { return grouping.GetFiles_CheckFile(file); });
+    members.SetFileReceiver([&](const CandidateFile& file) {
+        const size_t heads = grouping.Candidates().Count();
+        grouping.GetFiles_CheckFile(file);
+        return grouping.Candidates().Count() != heads;
+    });
     walk.SetArchiveLister(&members);
     walk.BeginPass();
     walk.GetFiles(src);

@@ -96,7 +96,7 @@ struct ArchiveHarness {
         members.SetFileReceiver([this](const CandidateFile& file) {
             filed.push_back({std::string(file.Folder), std::string(file.Name), std::string(file.Path),
                              std::string(file.TempPath), file.Size, file.Modified, file.Attributes, file.Kind});
-            return std::string();
+            return keepCopies;
         });
     }
 
@@ -120,8 +120,10 @@ struct ArchiveHarness {
     {
         QStringList files;
         QDir root(parameters.ArchiveTempFolder);
-        for (const QString& file : root.entryList(QDir::Files | QDir::System | QDir::Hidden) )
-            files << file;
+        for (const QString& file : root.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+            if (file != QLatin1String("owner.lock"))
+                files << file;
+        }
         for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
             ListBelow(root.filePath(sub), root, files);
         return files;
@@ -137,8 +139,10 @@ struct ArchiveHarness {
     NoArchiveExtractionView view;
     RecordingLog log;
     FolderWalk walk{parameters, filters, statistics, control, progress, log};
-    ArchiveMembers members{parameters, walk, statistics, control, view, log};
+    ArchiveMembers members{parameters, scratch, walk, statistics, control, view, log};
     std::vector<FiledMember> filed;
+    // What the receiver answers: whether the grouping keeps a member's copy for later comparisons.
+    bool keepCopies = true;
 
 private:
     static void ListBelow(const QString& folder, const QDir& root, QStringList& files)
@@ -188,7 +192,7 @@ public:
 // The on-demand extractors over a harness's run folder.
 struct CopyHarness {
     explicit CopyHarness(const ArchiveHarness& search)
-        : copies(search.parameters.ArchiveTempFolder, search.parameters.ExtractSizeLimit, control, view, log)
+        : copies(search.scratch, search.parameters.ExtractSizeLimit, control, view, log)
     {
     }
     ScriptedRunControl control;

@@ -3,6 +3,7 @@
 #include "core/RunState.h"
 #include "search/ArchiveMemberPath.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <memory>
 
@@ -92,16 +93,17 @@ TEST_F(RarMembersTest, ListsFileMembersAndTellsFoldersByTheDirectoryFlag)
     EXPECT_TRUE(run.log.errors.isEmpty()) << run.log.errors.join(u'\n').toStdString();
 }
 
-TEST_F(RarMembersTest, ExtractsMembersAtTheirInnerPathsInOnePass)
+TEST_F(RarMembersTest, ExtractsMembersFlatIntoTheRunFolderInOnePass)
 {
     for (const QString& name : {QStringLiteral("plain.rar"), QStringLiteral("Füße ünd.rar")}) {
         ArchiveHarness run(true);
         const std::string archive = Path(name);
         run.members.GetFiles_ScanRARwide(archive);
 
-        const std::string folder = ArchiveMemberPath::ArchiveSubfolder(run.parameters.ArchiveTempFolder, archive);
         ASSERT_NE(run.Find("c.txt"), nullptr) << name.toStdString();
-        EXPECT_EQ(run.Find("c.txt")->tempPath, folder + "/a/b/c.txt");
+        EXPECT_EQ(run.Find("c.txt")->path, "a/b");
+        EXPECT_EQ(QFileInfo(QString::fromStdString(run.Find("c.txt")->tempPath)).path() + u'/',
+                  run.parameters.ArchiveTempFolder);
         EXPECT_EQ(ReadAll(run.Find("c.txt")->tempPath), "nested");
         EXPECT_EQ(ReadAll(run.Find("root.txt")->tempPath), "root");
         EXPECT_TRUE(run.log.errors.isEmpty()) << run.log.errors.join(u'\n').toStdString();
@@ -194,7 +196,7 @@ TEST_F(RarMemberCopyTest, ExtractsOnDemandAndAgainAfterTheCopyWasDeleted)
 
     QFile::remove(first);
     const QString again = demand.copies.File_CreateTempFileFromRarByNode(row);
-    EXPECT_EQ(again, first);
+    EXPECT_EQ(QFileInfo(again).path(), QFileInfo(first).path());
     EXPECT_EQ(ReadAll(again.toStdString()), "nested");
     EXPECT_TRUE(demand.view.boxes.isEmpty());
 }

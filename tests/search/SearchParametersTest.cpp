@@ -167,7 +167,7 @@ TEST(ArchiveScratch, FallsBackWhenTheConfiguredFolderCannotBeMade)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
     ArchiveScratchFolder scratch;
-    EXPECT_TRUE(scratch.Prepare(blocker + QStringLiteral("/below")).startsWith(QStringLiteral("/tmp/ZXtemp/")));
+    EXPECT_TRUE(scratch.Prepare(blocker + QStringLiteral("/below")).startsWith(ArchiveScratchFolder::DefaultBase() + u'/'));
     EXPECT_TRUE(QFileInfo(blocker).isFile());
 }
 

@@ -42,17 +42,18 @@ TEST_F(ZipMembersTest, ListsRootAndNestedMembersAndCountsFolderEntries)
     EXPECT_TRUE(run.log.errors.isEmpty());
 }
 
-TEST_F(ZipMembersTest, ExtractsEveryFiledMemberBelowTheArchivesOwnFolder)
+TEST_F(ZipMembersTest, ExtractsEveryFiledMemberFlatIntoTheRunFolder)
 {
     ArchiveHarness run(true);
     const std::string zip = Archive({{"root.txt", "root"}, {"a/b/c.txt", "nested"}});
     run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
 
     ASSERT_EQ(run.filed.size(), 2U);
-    const std::string folder = ArchiveMemberPath::ArchiveSubfolder(run.parameters.ArchiveTempFolder, zip);
-    EXPECT_EQ(run.members.ArchiveSubfolder(), folder);
-    EXPECT_EQ(run.Find("root.txt")->tempPath, folder + "/root.txt");
-    EXPECT_EQ(run.Find("c.txt")->tempPath, folder + "/a/b/c.txt");
+    for (const FiledMember& member : run.filed) {
+        EXPECT_EQ(QFileInfo(QString::fromStdString(member.tempPath)).path() + u'/', run.parameters.ArchiveTempFolder);
+        EXPECT_TRUE(member.tempPath.ends_with(".txt")) << member.tempPath;
+    }
+    EXPECT_EQ(run.Find("c.txt")->path, "a/b");
     EXPECT_EQ(ReadAll(run.Find("root.txt")->tempPath), "root");
     EXPECT_EQ(ReadAll(run.Find("c.txt")->tempPath), "nested");
 }
@@ -133,18 +134,35 @@ TEST_F(ZipMembersTest, NamesThatLeaveTheFolderAndLinksAreNeverWritten)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs.txt")));
 }
 
-TEST_F(ZipMembersTest, MembersOfOneInnerPathNeverShareACopy)
+// Names that clash as paths (one name twice, "\\" beside "/", a file and then a folder of its name)
+// and paths deeper than a path may be: every member is filed with a copy of its own.
+TEST_F(ZipMembersTest, MembersWhosePathsClashOrRunDeepEachGetTheirOwnCopy)
 {
     ArchiveHarness run(true);
-    const std::string first = Archive({{"dup/x.txt", "first"}, {"dup\\x.txt", "second"}}, QStringLiteral("one.zip"));
+    std::string deep;
+    for (int level = 0; level < 2500; ++level)
+        deep += "d/";
+    const std::string first = Archive({{"dup/x.txt", "first"},
+                                       {"dup\\x.txt", "second"},
+                                       {"dup/x.tx3", "third"},
+                                       {"x", "file"},
+                                       {"x/y", "below the file"},
+                                       {deep + "deep.txt", "deep"}},
+                                      QStringLiteral("one.zip"));
+    // libzip writes no name twice: the third member gets the first one's name afterwards.
+    fixtures.Write(QStringLiteral("one.zip"), ReadAll(first).replace("dup/x.tx3", "dup/x.txt"));
     const std::string other = Archive({{"dup/x.txt", "other archive"}}, QStringLiteral("two.zip"));
     run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), first);
     run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), other);
 
-    ASSERT_EQ(run.filed.size(), 2U);
-    EXPECT_EQ(ReadAll(run.filed[0].tempPath), "first");
-    EXPECT_EQ(ReadAll(run.filed[1].tempPath), "other archive");
-    EXPECT_EQ(run.log.errors.size(), 1) << "the second member of one path is refused, not written over the first";
+    EXPECT_EQ(run.filed[2].name, "x.txt");
+    EXPECT_TRUE(run.log.errors.isEmpty()) << run.log.errors.join(u'\n').toStdString();
+    ASSERT_EQ(run.filed.size(), 7U);
+    const QByteArray expected[] = {"first", "second", "third", "file", "below the file", "deep", "other archive"};
+    for (size_t i = 0; i < run.filed.size(); ++i)
+        EXPECT_EQ(ReadAll(run.filed[i].tempPath), expected[i]) << run.filed[i].name;
+    EXPECT_EQ(run.filed[5].path.size(), deep.size() - 1) << "the member's folder stays a text of its row";
+    EXPECT_EQ(run.ScratchFiles().size(), 7);
 }
 
 TEST_F(ZipMembersTest, UnreadableArchiveIsLoggedWithLibzipsText)
@@ -177,6 +195,7 @@ namespace {
 
 class ZipMemberCopyTest : public ZipMembersTest {};
 
+// The search's copy reaches the row as its "tmppath".
 TEST_F(ZipMemberCopyTest, SearchCopyIsReusedWithoutOpeningTheArchive)
 {
     ArchiveHarness search(true);
@@ -187,6 +206,7 @@ TEST_F(ZipMemberCopyTest, SearchCopyIsReusedWithoutOpeningTheArchive)
 
     CopyHarness demand(search);
     ArchiveMemberRow row = MemberRow(zip, QStringLiteral("a"), QStringLiteral("b.txt"));
+    row.TmpPath = QString::fromStdString(search.filed[0].tempPath);
     const QString copy = demand.copies.File_CreateTempFileFromZipByNode(row);
 
     EXPECT_EQ(copy.toStdString(), search.filed[0].tempPath);
@@ -207,7 +227,8 @@ TEST_F(ZipMemberCopyTest, DeletedCopyIsForgottenAndExtractedAgain)
         ArchiveMemberRow row = MemberRow(zip, QString::fromUtf8(pathA), QString::fromUtf8(text));
         row.TmpPath = QString::fromStdString(search.Find(text)->tempPath);
         const QString copy = demand.copies.File_CreateTempFileFromZipByNode(row);
-        EXPECT_EQ(copy.toStdString(), search.Find(text)->tempPath) << "the same place as the search's copy";
+        EXPECT_NE(copy.toStdString(), search.Find(text)->tempPath) << "a fresh copy of its own";
+        EXPECT_EQ(QFileInfo(copy).path() + u'/', search.parameters.ArchiveTempFolder);
         EXPECT_EQ(ReadAll(copy.toStdString()), bytes);
         EXPECT_EQ(row.TmpPath, copy);
     }
