@@ -2,6 +2,12 @@
 
 #include "core/RunState.h"
 #include "search/ArchiveMemberPath.h"
+#include "search/RarArchive.h"
+
+#include <clocale>
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -27,6 +33,7 @@ protected:
         for (const char* name : {"1.txt", "2.txt", "3.txt", "open.txt", "secret.txt"})
             Put(src + u'/' + QLatin1String(name), QByteArray(name).repeated(3));
         Put(src + QStringLiteral("/big.bin"), RandomBytes(3 << 20));
+        Put(src + QStringLiteral("/same.txt"), QByteArray("1.txt").repeated(3));
 
         const QString out = dir->path() + u'/';
         ready = RunRar(src, {QStringLiteral("-r"), out + QStringLiteral("plain.rar"), QStringLiteral("root.txt"),
@@ -40,7 +47,11 @@ protected:
                                 QStringLiteral("big.bin")})
                 && RunRar(src, {QStringLiteral("-m0"), out + QStringLiteral("big.rar"), QStringLiteral("big.bin"),
                                 QStringLiteral("root.txt")})
-                && RunRar(src, {out + QStringLiteral("Füße ünd.rar"), QStringLiteral("root.txt"), QStringLiteral("a")});
+                && RunRar(src, {out + QStringLiteral("Füße ünd.rar"), QStringLiteral("root.txt"), QStringLiteral("a")})
+                // same.txt is stored as a reference to 1.txt, whose bytes it has.
+                && RunRar(src, {QStringLiteral("-oi:1"), out + QStringLiteral("refs.rar"), QStringLiteral("1.txt"),
+                                QStringLiteral("same.txt")})
+                && RunRar(src, {QStringLiteral("-hpsecret"), out + QStringLiteral("hidden.rar"), QStringLiteral("root.txt")});
     }
     static void TearDownTestSuite() { dir.reset(); }
 
@@ -136,16 +147,134 @@ TEST_F(RarMembersTest, EncryptedMemberIsListedButNotExtracted)
     EXPECT_EQ(run.ScratchFiles().size(), 2);
 }
 
-TEST_F(RarMembersTest, MemberThatContinuesInTheNextVolumeIsLeftOut)
+TEST_F(RarMembersTest, MemberThatContinuesInTheNextVolumeIsLeftOutWithOneMessageSayingSo)
 {
     ArchiveHarness run(true);
     run.members.GetFiles_ScanRARwide(Path(QStringLiteral("vol.part1.rar")));
 
     EXPECT_TRUE(run.filed.empty());
-    ASSERT_FALSE(run.log.errors.isEmpty());
+    ASSERT_EQ(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
     EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'big.bin'"))) << run.log.errors[0].toStdString();
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("next volume"))) << run.log.errors[0].toStdString();
     EXPECT_TRUE(run.ScratchFiles().isEmpty()) << "no partial copy is left behind";
 }
+
+// The library opens a next volume before it asks whether to: one that is a FIFO must never be
+// reached, nor any other file beside the archive.
+TEST_F(RarMembersTest, NextVolumeThatIsAFifoIsNeverOpened)
+{
+    QTemporaryDir set;
+    const QString first = set.filePath(QStringLiteral("vol.part1.rar"));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(Path(QStringLiteral("vol.part1.rar"))), first));
+    ASSERT_EQ(mkfifo(QFile::encodeName(set.filePath(QStringLiteral("vol.part2.rar"))).constData(), 0600), 0);
+    for (const bool content : {false, true}) {
+        ArchiveHarness run(content);
+        run.members.GetFiles_ScanRARwide(first.toStdString());
+        EXPECT_EQ(run.filed.size(), content ? 0U : 1U);
+        EXPECT_LE(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
+    }
+}
+
+TEST_F(RarMembersTest, ArchiveWithEncryptedNamesSaysAPasswordIsNeeded)
+{
+    ArchiveHarness run(false);
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("hidden.rar")));
+
+    EXPECT_TRUE(run.filed.empty());
+    ASSERT_EQ(run.log.errors.size(), 1);
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("password is needed"))) << run.log.errors[0].toStdString();
+}
+
+// A member stored as a reference to an identical earlier member is a file like any other.
+TEST_F(RarMembersTest, FileReferencesAreRegularMembers)
+{
+    ArchiveHarness listing(false);
+    listing.members.GetFiles_ScanRARwide(Path(QStringLiteral("refs.rar")));
+    EXPECT_EQ(listing.Names(), (std::vector<std::string>{"1.txt", "same.txt"}));
+    ASSERT_NE(listing.Find("same.txt"), nullptr);
+    EXPECT_EQ(listing.Find("same.txt")->size, 15);
+
+    ArchiveHarness run(true);
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("refs.rar")));
+    EXPECT_TRUE(run.log.errors.isEmpty()) << run.log.errors.join(u'\n').toStdString();
+    ASSERT_EQ(run.Names(), (std::vector<std::string>{"1.txt", "same.txt"}));
+    EXPECT_EQ(ReadAll(run.Find("same.txt")->tempPath), "1.txt1.txt1.txt");
+    EXPECT_NE(run.Find("same.txt")->tempPath, run.Find("1.txt")->tempPath);
+
+    CopyHarness demand(run);
+    ArchiveMemberRow row = MemberRow(Path(QStringLiteral("refs.rar")), QString(), QStringLiteral("same.txt"), 15);
+    EXPECT_EQ(ReadAll(demand.copies.File_CreateTempFileFromRarByNode(row).toStdString()), "1.txt1.txt1.txt");
+    EXPECT_TRUE(demand.view.boxes.isEmpty()) << demand.view.boxes.join(u'\n').toStdString();
+}
+
+// Names reach the library the same under the C locale as under a UTF-8 one.
+TEST_F(RarMembersTest, ArchiveWithNonAsciiNameIsReadUnderTheCLocale)
+{
+    const std::string previous = std::setlocale(LC_ALL, nullptr);
+    const QByteArray previousEnv = qgetenv("LC_ALL");
+    std::setlocale(LC_ALL, "C");
+    qputenv("LC_ALL", "C");
+    ArchiveHarness run(true);
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("Füße ünd.rar")));
+    std::setlocale(LC_ALL, previous.c_str());
+    qputenv("LC_ALL", previousEnv);
+
+    EXPECT_TRUE(run.log.errors.isEmpty()) << run.log.errors.join(u'\n').toStdString();
+    ASSERT_NE(run.Find("c.txt"), nullptr);
+    EXPECT_EQ(ReadAll(run.Find("c.txt")->tempPath), "nested");
+}
+
+// A fuzzed archive on which libunrar's own open crashes costs that archive alone.
+TEST_F(RarMembersTest, ArchiveThatCrashesTheLibraryCostsThatArchiveAlone)
+{
+    static const unsigned char crasher[59] = {
+        0x52, 0x61, 0x72, 0x21, 0x1a, 0x07, 0x01, 0x00, 0x33, 0x92, 0xb5, 0xe5, 0x0a, 0x01, 0x05, 0x06,
+        0x00, 0x05, 0x02, 0x01, 0x80, 0x80, 0x00, 0x27, 0x54, 0x70, 0x77, 0x25, 0x02, 0x03, 0x0b, 0x8f,
+        0x00, 0x04, 0x8f, 0x00, 0xa4, 0x83, 0x02, 0x83, 0x56, 0xd8, 0xbe, 0x80, 0x00, 0x01, 0x07, 0x6f,
+        0x6e, 0x65, 0x2e, 0x74, 0x78, 0x74, 0x0a, 0x03, 0x13, 0xce, 0x3a};
+    Fixture fixtures;
+    const std::string crash =
+        fixtures.Write(QStringLiteral("crash.rar"), QByteArray(reinterpret_cast<const char*>(crasher), sizeof crasher));
+    for (const bool content : {false, true}) {
+        ArchiveHarness run(content);
+        run.members.GetFiles_ScanRARwide(crash);
+        run.members.GetFiles_ScanRARwide(Path(QStringLiteral("three.rar")));
+
+        EXPECT_EQ(run.Names(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
+        ASSERT_EQ(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
+        EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("crash.rar"))) << run.log.errors[0].toStdString();
+        EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("failed"))) << run.log.errors[0].toStdString();
+    }
+}
+
+// The helper stops answering in the middle of an extraction (stopped here by a signal): it is
+// killed after the stall time, and the next archive is read as usual.
+TEST_F(RarMembersTest, HelperThatMakesNoProgressIsStoppedAndTheRunGoesOn)
+{
+    RarArchive::SetStallTimeout(std::chrono::milliseconds(300));
+    ArchiveHarness run(true);
+    bool stopped = false;
+    run.control.onSlice = [&](int) {
+        if (stopped)
+            return;
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(gettid()));
+        if (!children.open(QIODevice::ReadOnly))
+            return;
+        const QList<QByteArray> pids = children.readAll().trimmed().split(' ');
+        if (!pids.isEmpty() && !pids[0].isEmpty())
+            stopped = kill(static_cast<pid_t>(pids[0].toInt()), SIGSTOP) == 0;
+    };
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("big.rar")));
+    run.control.onSlice = {};
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("three.rar")));
+    RarArchive::SetStallTimeout(std::chrono::milliseconds(5000));
+
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(run.Names(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
+    ASSERT_EQ(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("no progress"))) << run.log.errors[0].toStdString();
+}
+
 
 TEST_F(RarMembersTest, CancelDuringAnExtractionStopsItAndEndsTheListing)
 {
@@ -293,6 +422,21 @@ TEST(RarMemberSize, SizesBeyond32BitsKeepBothHalvesUnsigned)
         ASSERT_EQ(run.filed.size(), 1U) << run.log.errors.join(u'\n').toStdString();
         EXPECT_EQ(run.filed[0].size, static_cast<int64_t>(size));
     }
+}
+
+// A member that names far more bytes than the disk could give is left out, saying why.
+TEST(RarMemberSize, MemberBeyondTheExtractionBudgetIsLeftOutSayingWhy)
+{
+    Fixture fixtures;
+    ArchiveHarness run(true);
+    run.members.GetFiles_ScanRARwide(
+        fixtures.Write(QStringLiteral("claim.rar"), ArchiveNamingOneMember("huge.iso", uint64_t{1} << 50)));
+
+    EXPECT_TRUE(run.filed.empty());
+    ASSERT_EQ(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'huge.iso'"))) << run.log.errors[0].toStdString();
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("1 GiB free"))) << run.log.errors[0].toStdString();
+    EXPECT_TRUE(run.ScratchFiles().isEmpty());
 }
 
 }  // namespace

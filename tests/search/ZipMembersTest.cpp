@@ -176,6 +176,77 @@ TEST_F(ZipMembersTest, UnreadableArchiveIsLoggedWithLibzipsText)
     EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("Not a zip archive"))) << run.log.errors[0].toStdString();
 }
 
+// Sets a little-endian field of every local and central header of a one-member archive.
+void PatchHeaders(QByteArray& bytes, int localOffset, int centralOffset, uint32_t value, int width)
+{
+    for (const auto& [signature, offset] : {std::pair{QByteArray("PK\x03\x04", 4), localOffset},
+                                            std::pair{QByteArray("PK\x01\x02", 4), centralOffset}}) {
+        const qsizetype at = bytes.indexOf(signature);
+        ASSERT_GE(at, 0);
+        for (int i = 0; i < width; ++i)
+            bytes[at + offset + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+    }
+}
+
+// A few bytes that unpack to far more than the header declares: the copy stops at the declared
+// size and the member is left out as damaged.
+TEST_F(ZipMembersTest, MemberThatUnpacksBeyondItsDeclaredSizeIsLeftOutAsDamaged)
+{
+    const std::string zip = Archive({{"bomb.bin", QByteArray(1 << 20, '\0')}, {"fine.txt", "fine"}});
+    QByteArray bytes = ReadAll(zip);
+    ASSERT_LT(bytes.size(), 8000) << "deflated";
+    PatchHeaders(bytes, 22, 24, 1000, 4);  // uncompressed size
+    fixtures.Write(QStringLiteral("test.zip"), bytes);
+
+    ArchiveHarness run(true);
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    EXPECT_EQ(run.Names(), std::vector<std::string>{"fine.txt"});
+    ASSERT_EQ(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'bomb.bin'"))) << run.log.errors[0].toStdString();
+    EXPECT_TRUE(run.log.errors[0].contains(OversizedMemberText())) << run.log.errors[0].toStdString();
+    EXPECT_EQ(run.ScratchFiles().size(), 1);
+}
+
+// libzip unpacks no LZMA here: the member is left out and the line names the method.
+TEST_F(ZipMembersTest, MemberOfAnUnsupportedMethodIsLoggedWithTheMethodsName)
+{
+    const std::string zip = Archive({{"packed.bin", QByteArray(100, 'x')}});
+    QByteArray bytes = ReadAll(zip);
+    PatchHeaders(bytes, 8, 10, 14, 2);  // compression method 14, LZMA
+    fixtures.Write(QStringLiteral("test.zip"), bytes);
+
+    ArchiveHarness run(true);
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    EXPECT_TRUE(run.filed.empty());
+    ASSERT_EQ(run.log.errors.size(), 1);
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("LZMA, method 14"))) << run.log.errors[0].toStdString();
+}
+
+// Copies that no comparison reads again (the member was not kept as a head) go at once: many
+// members of one stream never pile up.
+TEST_F(ZipMembersTest, CopiesNoLongerNeededAreRemovedDuringTheRun)
+{
+    std::vector<ZipItem> items;
+    for (int i = 0; i < 64; ++i)
+        items.push_back({"copy" + std::to_string(i) + ".bin", QByteArray(4096, 'z')});
+    const std::string zip = Archive(items);
+
+    ArchiveHarness run(true);
+    int present = 0;
+    run.members.SetFileReceiver([&](const CandidateFile& file) {
+        present += QFileInfo::exists(QString::fromUtf8(file.TempPath.data(), qsizetype(file.TempPath.size())));
+        return file.Name == "copy0.bin";  // the first is kept as the head the others are compared with
+    });
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    EXPECT_EQ(present, 64);
+    ASSERT_EQ(run.ScratchFiles().size(), 1);
+    EXPECT_TRUE(run.ScratchFiles()[0].endsWith(QStringLiteral(".bin")));
+    EXPECT_TRUE(run.log.errors.isEmpty());
+}
+
 TEST_F(ZipMembersTest, CancelEndsTheListingAtTheNextMember)
 {
     ArchiveHarness run(false);
