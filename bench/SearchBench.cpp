@@ -14,6 +14,7 @@
 #include "results/SearchResultSink.h"
 #include "search/ArchiveMembers.h"
 #include "search/ArchiveScratchFolder.h"
+#include "search/RunSignals.h"
 #include "search/ComparisonView.h"
 #include "search/ContentComparer.h"
 #include "search/RunControl.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv)
     archives.SetFileReceiver(search.memberReceiver());
     search.walk().SetArchiveLister(&archives);
     SearchResultRun run(search, rows, window, control, parameters, statistics);
+    const CancelOnSignals cancelOnSignals;
     run.Start(folders, false);
     PrintGroups(grid, rows.Keys(), stdout);
     std::fflush(stdout);
@@ -171,5 +173,7 @@ int main(int argc, char** argv)
                  statistics.DuplicateFiles, static_cast<long long>(statistics.Comparisons),
                  static_cast<long long>(comparer.Counters().BytesRead), wall.nsecsElapsed() / 1e9,
                  usage.ru_maxrss / 1024.0);
+    scratch.Remove();
+    cancelOnSignals.Reraise();
     return RunState == RunCancel ? 1 : 0;
 }

@@ -1,5 +1,11 @@
+#include "ArchiveTestSupport.h"
+
+#include "core/RunState.h"
 #include "search/ArchiveMemberPath.h"
 #include "search/ArchiveScratchFolder.h"
+#include "search/RunSignals.h"
+
+#include <csignal>
 
 #include <QDir>
 #include <QFile>
@@ -173,6 +179,42 @@ TEST_F(ArchiveScratchFolderTest, NextRunRemovesFoldersWhoseOwnerIsGone)
     QStringList expected{QFileInfo(livePath.chopped(1)).fileName(), QFileInfo(nextPath.chopped(1)).fileName()};
     expected.sort();
     EXPECT_EQ(RunFolders(base.path()), expected);
+}
+
+// SIGINT, SIGTERM or SIGHUP in the middle of an extraction cancel the run; the run folder is
+// removed, then the process ends by the signal.
+TEST_F(ArchiveScratchFolderTest, SignalDuringAnExtractionCancelsAndCleansUp)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    Fixture fixtures;
+    std::vector<ZipItem> items;
+    for (int i = 0; i < 20; ++i)
+        items.push_back({"m" + std::to_string(i) + ".bin", QByteArray(1000 + i, 'x')});
+    const std::string zip = fixtures.Path(QStringLiteral("many.zip"));
+    ASSERT_TRUE(WriteZip(zip, items));
+    QTemporaryDir base;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        EXPECT_EXIT(
+            {
+                ArchiveHarness run(true);
+                run.scratch.Prepare(base.path());
+                const CancelOnSignals cancelOnSignals;
+                int filed = 0;
+                run.members.SetFileReceiver([&](const CandidateFile&) {
+                    if (++filed == 3)
+                        std::raise(signal);
+                    return true;
+                });
+                run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+                if (filed != 3 || RunState != RunCancel || cancelOnSignals.Caught() != signal)
+                    _exit(1);
+                run.scratch.Remove();
+                cancelOnSignals.Reraise();
+                _exit(2);
+            },
+            ::testing::KilledBySignal(signal), "");
+        EXPECT_TRUE(RunFolders(base.path()).isEmpty()) << signal;
+    }
 }
 
 }  // namespace
