@@ -2,28 +2,31 @@
 
 #include <cstdint>
 
-// What the RAR helper process and the search say over their two pipes. The helper reads the
-// archive from descriptor ArchiveFd and one command byte at a time from its standard input; it
-// answers on its standard output with frames: a kind byte, a 32-bit length and that many bytes.
-// During a test extraction it sends Data frames and waits after each for one acknowledgement byte.
+// What the RAR helper process and the search say over their two pipes. The helper reads commands
+// from its standard input and answers on its standard output with frames: a kind byte, a 32-bit
+// length and that many bytes. One helper serves one archive after another; it holds the archive
+// open on descriptor ArchiveFd.
+//
+// The helper sends the next Header on its own, so a member costs at most one round trip: after a
+// successful Opened, and after each Done while the last header was read without error. Opened in
+// ListMode, it goes on by itself through the whole archive: Header, the Done of its skip, the next
+// Header, until a header fails or the archive ends. During a test extraction it streams Data frames
+// and stops when a Stop byte arrives; a Stop byte that comes too late is ignored.
 namespace RarHelperProtocol {
 
 constexpr int ArchiveFd = 3;
 
-// Arguments of the helper: the open mode.
-constexpr char ListArgument[] = "list";
-constexpr char ExtractArgument[] = "extract";
-
 enum Command : char {
-    NextHeader = 'H',
+    // Followed by the open mode (ListMode or ExtractMode), a 32-bit length and the archive's path;
+    // answered by Opened. The archive open before is closed first.
+    OpenArchive = 'A',
     Skip = 'S',
     Test = 'T',
-};
-
-enum Acknowledgement : char {
-    Continue = 'C',
     Stop = 'X',
 };
+
+constexpr char ListMode = 'L';
+constexpr char ExtractMode = 'E';
 
 enum FrameKind : char {
     Opened = 'O',  // int32 open result

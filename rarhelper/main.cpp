@@ -1,11 +1,12 @@
 // zorvex-unrar: runs libunrar for the search in a process of its own, so an archive that crashes
-// or hangs the library costs that archive alone. One archive per process, read from descriptor
-// ArchiveFd; commands on standard input, frames on standard output (RarHelperProtocol.h).
+// or hangs the library costs that archive alone (the search then starts a new helper). Commands on
+// standard input, frames on standard output (RarHelperProtocol.h).
 //
-// The library gets the archive as /proc/self/fd/N: every other name it derives from that one (a
-// next or first volume always carries an extension) does not exist there, so it never opens a
-// file but the one the search checked. The helper writes no file: members are tested and their
-// bytes streamed.
+// An archive is opened here without following a link and only when it is a regular file, then
+// handed to the library as /proc/self/fd/N: every other name the library derives from that one (a
+// next or first volume always carries an extension) does not exist there, so it never opens a file
+// but the one checked, and never waits on a FIFO. The helper writes no file: members are tested and
+// their bytes streamed.
 
 #include "rarhelper/RarHelperProtocol.h"
 
@@ -14,6 +15,8 @@
 #include <csignal>
 #include <cstring>
 #include <cwchar>
+#include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -28,6 +31,7 @@ using namespace RarHelperProtocol;
 namespace {
 
 constexpr size_t NameCapacity = 2048;
+constexpr uint32_t LongestPath = 1 << 16;
 
 bool WriteAll(const void* data, size_t length)
 {
@@ -57,17 +61,19 @@ bool SendResult(FrameKind kind, int32_t result)
     return SendFrame(kind, &result, sizeof result);
 }
 
-int ReadByte()
+bool ReadAll(void* data, size_t length)
 {
-    char byte = 0;
-    for (;;) {
-        const ssize_t got = read(STDIN_FILENO, &byte, 1);
-        if (got == 1)
-            return static_cast<unsigned char>(byte);
+    char* bytes = static_cast<char*>(data);
+    while (length > 0) {
+        const ssize_t got = read(STDIN_FILENO, bytes, length);
         if (got < 0 && errno == EINTR)
             continue;
-        return -1;
+        if (got <= 0)
+            return false;
+        bytes += got;
+        length -= static_cast<size_t>(got);
     }
+    return true;
 }
 
 // wchar_t holds UTF-32 on Linux.
@@ -100,6 +106,20 @@ std::string Utf8(const wchar_t* text, size_t capacity)
 bool testing = false;  // a Test command is running: data goes out
 bool broken = false;   // the search went away
 
+// A Stop byte waiting on standard input (anything else cannot come during a test).
+bool StopAsked()
+{
+    pollfd ready{STDIN_FILENO, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0)
+        return false;
+    char byte = 0;
+    if (read(STDIN_FILENO, &byte, 1) != 1) {
+        broken = true;
+        return true;
+    }
+    return byte == Stop;
+}
+
 int CALLBACK Callback(UINT message, LPARAM, LPARAM p1, LPARAM p2)
 {
     switch (message) {
@@ -111,28 +131,37 @@ int CALLBACK Callback(UINT message, LPARAM, LPARAM p1, LPARAM p2)
     case UCM_PROCESSDATA:
         if (!testing)
             return 1;
+        if (StopAsked())
+            return -1;
         if (!SendFrame(Data, reinterpret_cast<const void*>(p1), static_cast<uint32_t>(p2))) {
             broken = true;
             return -1;
         }
-        return ReadByte() == Continue ? 1 : -1;
+        return 1;
     default:
         return 0;
     }
 }
 
-bool SendHeader(HANDLE archive)
+// Sends the next header; `more` tells whether one was read (the archive goes on).
+bool SendHeader(HANDLE archive, bool& more)
 {
+    more = false;
     static RARHeaderDataEx header;
     static wchar_t redirName[NameCapacity];
+    HeaderFields fields;
+    if (!archive) {
+        fields.Result = ERAR_EOPEN;
+        return SendFrame(Header, &fields, sizeof fields);
+    }
     std::memset(&header, 0, sizeof header);
     header.RedirName = redirName;
     header.RedirNameSize = NameCapacity;
     redirName[0] = 0;
-    HeaderFields fields;
     fields.Result = RARReadHeaderEx(archive, &header);
     if (fields.Result != 0)
         return SendFrame(Header, &fields, sizeof fields);
+    more = true;
     const std::string name = Utf8(header.FileNameW, std::size(header.FileNameW));
     const std::string redir = Utf8(redirName, NameCapacity);
     fields.UnpackedSize = static_cast<int64_t>(static_cast<uint64_t>(header.UnpSizeHigh) << 32 | header.UnpSize);
@@ -149,9 +178,47 @@ bool SendHeader(HANDLE archive)
     return SendFrame(Header, payload.data(), static_cast<uint32_t>(payload.size()));
 }
 
+// Closes the archive open before, opens the next one; the library's open result.
+int32_t Open(const std::string& path, bool extract, HANDLE& archive)
+{
+    if (archive) {
+        RARCloseArchive(archive);
+        archive = nullptr;
+    }
+    close(ArchiveFd);
+    const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (fd != ArchiveFd && dup2(fd, ArchiveFd) != ArchiveFd)) {
+        if (fd >= 0)
+            close(fd);
+        return ERAR_EOPEN;
+    }
+    if (fd != ArchiveFd)
+        close(fd);
+    fcntl(ArchiveFd, F_SETFL, fcntl(ArchiveFd, F_GETFL) & ~O_NONBLOCK);
+    wchar_t name[64];
+    std::swprintf(name, std::size(name), L"/proc/self/fd/%d", ArchiveFd);
+    static char comment[16384];
+    RAROpenArchiveDataEx data{};
+    data.ArcNameW = name;
+    data.OpenMode = extract ? RAR_OM_EXTRACT : RAR_OM_LIST;
+    data.CmtBuf = comment;
+    data.CmtBufSize = sizeof comment;
+    data.Callback = Callback;
+    archive = RAROpenArchiveEx(&data);
+    auto result = static_cast<int32_t>(data.OpenResult);
+    if (result == 0 && !archive)
+        result = ERAR_EOPEN;
+    if (result != 0 && archive) {
+        RARCloseArchive(archive);
+        archive = nullptr;
+    }
+    return result;
+}
+
 }  // namespace
 
-int main(int argc, char** argv)
+int main()
 {
     // Names reach the library as UTF-8 whatever the caller's locale.
     std::setlocale(LC_ALL, "C.UTF-8");
@@ -159,46 +226,46 @@ int main(int argc, char** argv)
     const rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
     std::signal(SIGPIPE, SIG_IGN);
-    if (argc != 2 || getppid() == 1)
+    if (getppid() == 1)
         return 2;
-    const bool extract = std::strcmp(argv[1], ExtractArgument) == 0;
 
-    struct stat st {};
-    if (fstat(ArchiveFd, &st) != 0 || !S_ISREG(st.st_mode))
-        return SendResult(Opened, ERAR_EOPEN) ? 0 : 1;
-    wchar_t name[64];
-    std::swprintf(name, std::size(name), L"/proc/self/fd/%d", ArchiveFd);
-    RAROpenArchiveDataEx data{};
-    data.ArcNameW = name;
-    data.OpenMode = extract ? RAR_OM_EXTRACT : RAR_OM_LIST;
-    static char comment[16384];
-    data.CmtBuf = comment;
-    data.CmtBufSize = sizeof comment;
-    data.Callback = Callback;
-    HANDLE archive = RAROpenArchiveEx(&data);
-    int32_t result = static_cast<int32_t>(data.OpenResult);
-    if (result == 0 && !archive)
-        result = ERAR_EOPEN;
-    if (!SendResult(Opened, result) || result != 0)
-        return 0;
-
-    for (int command; !broken && (command = ReadByte()) >= 0;) {
+    HANDLE archive = nullptr;
+    bool more = false;  // the last header was read: the archive goes on
+    char command = 0;
+    while (!broken && ReadAll(&command, 1)) {
         bool sent = true;
-        if (command == NextHeader) {
-            sent = SendHeader(archive);
-        } else if (command == Skip) {
-            sent = SendResult(Done, RARProcessFileW(archive, RAR_SKIP, nullptr, nullptr));
-        } else if (command == Test) {
-            testing = true;
-            const int tested = RARProcessFileW(archive, RAR_TEST, nullptr, nullptr);
-            testing = false;
-            sent = !broken && SendResult(Done, tested);
-        } else {
-            break;
+        if (command == OpenArchive) {
+            char mode = 0;
+            uint32_t length = 0;
+            if (!ReadAll(&mode, 1) || !ReadAll(&length, sizeof length) || length > LongestPath)
+                break;
+            std::string path(length, '\0');
+            if (!ReadAll(path.data(), length))
+                break;
+            const int32_t opened = Open(path, mode == ExtractMode, archive);
+            sent = SendResult(Opened, opened);
+            more = false;
+            if (sent && opened == 0)
+                sent = SendHeader(archive, more);
+            // A listing needs no decision per member: it runs through by itself.
+            while (sent && more && mode == ListMode)
+                sent = SendResult(Done, RARProcessFileW(archive, RAR_SKIP, nullptr, nullptr)) && SendHeader(archive, more);
+        } else if (command == Skip || command == Test) {
+            int result = ERAR_EOPEN;
+            if (archive && more) {
+                testing = command == Test;
+                result = RARProcessFileW(archive, testing ? RAR_TEST : RAR_SKIP, nullptr, nullptr);
+                testing = false;
+            }
+            sent = !broken && SendResult(Done, result);
+            if (sent && more)
+                sent = SendHeader(archive, more);
         }
+        // A Stop byte that arrived after its test ended asks for nothing.
         if (!sent)
             break;
     }
-    RARCloseArchive(archive);
+    if (archive)
+        RARCloseArchive(archive);
     return 0;
 }

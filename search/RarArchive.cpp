@@ -13,9 +13,10 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -26,12 +27,46 @@ namespace {
 constexpr uint32_t HostUnix = 3;
 constexpr uint32_t DosAttributeBits = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 constexpr uint32_t SplitBefore = 0x01, SplitAfter = 0x02, Encrypted = 0x04, Directory = 0x20;
-constexpr int OpenFailed = 15;          // ERAR_EOPEN
 constexpr uint32_t LargestFrame = 64u << 20;
 constexpr int SliceMs = 30;
 constexpr char HelperName[] = "zorvex-unrar";
 
 std::chrono::milliseconds stallTimeout{5000};
+
+// A helper between two archives waits here for the next one: starting a process per archive would
+// cost the search milliseconds each.
+RarArchive::Helper idleHelper;
+
+// Helpers told to end (their command pipe closed) and not yet reaped; one still alive a second
+// later is stopped.
+struct Ending {
+    pid_t Pid;
+    std::chrono::steady_clock::time_point Since;
+};
+std::vector<Ending> ending;
+
+void ReapEndedHelpers()
+{
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(ending, [&](const Ending& helper) {
+        if (waitpid(helper.Pid, nullptr, WNOHANG) != 0)
+            return true;
+        if (now - helper.Since < std::chrono::seconds(1))
+            return false;
+        kill(helper.Pid, SIGKILL);
+        while (waitpid(helper.Pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        return true;
+    });
+}
+
+void CloseFd(int& fd)
+{
+    if (fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
 
 }  // namespace
 
@@ -61,48 +96,69 @@ QString RarArchive::HelperProgram()
 RarArchive::RarArchive(const QString& path, OpenMode mode, std::function<void()> whileWaiting)
     : m_whileWaiting(std::move(whileWaiting))
 {
-    if (!Start(path, mode))
+    if (!TakeHelper()) {
+        m_openResult = Fail(HelperFailed);
         return;
-    char kind = 0;
-    std::string payload;
-    if (!ReadFrame(kind, payload)) {
+    }
+    const QByteArray name = QFile::encodeName(path);
+    const auto length = static_cast<uint32_t>(name.size());
+    std::string command(1, OpenArchive);
+    command += mode == Extract ? ExtractMode : ListMode;
+    command.append(reinterpret_cast<const char*>(&length), sizeof length);
+    command.append(name.constData(), length);
+    m_lastProgress = std::chrono::steady_clock::now();
+    if (!Send(command)) {
         m_openResult = m_failure;
         return;
     }
-    int32_t result = HelperFailed;
-    if (kind == Opened && payload.size() == sizeof result)
-        std::memcpy(&result, payload.data(), sizeof result);
-    m_openResult = result;
-    if (result != 0)
-        Fail(result);
+    m_listing = mode == List;
+    m_openResult = ReadResult(Opened);
+    m_headerComing = m_openResult == 0;
 }
 
 RarArchive::~RarArchive()
 {
-    Fail(HelperFailed);
+    // A listing left before its end is still running ahead: that helper serves no other archive.
+    if (m_listing && m_headerComing && m_helper.Pid > 0)
+        Fail(HelperFailed);
+    // A header on its way goes before the helper serves another archive.
+    if (m_headerComing && m_helper.Pid > 0) {
+        m_whileWaiting = {};
+        char kind = 0;
+        std::string payload;
+        if (!ReadFrame(kind, payload) || kind != Header)
+            Fail(HelperFailed);
+    }
+    if (m_helper.Pid <= 0)
+        return;
+    // A sound helper waits for the next archive; the archive itself is closed by the next open.
+    if (idleHelper.Pid <= 0) {
+        idleHelper = m_helper;
+        return;
+    }
+    CloseFd(m_helper.ToHelper);
+    CloseFd(m_helper.FromHelper);
+    ending.push_back({m_helper.Pid, std::chrono::steady_clock::now()});
 }
 
-bool RarArchive::Start(const QString& path, OpenMode mode)
+bool RarArchive::TakeHelper()
 {
-    // Only a regular file reaches the library; a FIFO or device is refused before anything waits on it.
-    const QByteArray name = QFile::encodeName(path);
-    const int archive = open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (archive < 0 || fstat(archive, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (archive >= 0)
-            close(archive);
-        m_openResult = OpenFailed;
-        return false;
+    ReapEndedHelpers();
+    if (idleHelper.Pid > 0) {
+        m_helper = std::exchange(idleHelper, Helper{});
+        if (waitpid(m_helper.Pid, nullptr, WNOHANG) == 0)
+            return true;
+        CloseFd(m_helper.ToHelper);
+        CloseFd(m_helper.FromHelper);
+        m_helper = Helper{};
     }
-    fcntl(archive, F_SETFL, fcntl(archive, F_GETFL) & ~O_NONBLOCK);
     int toHelper[2] = {-1, -1};
     int fromHelper[2] = {-1, -1};
     if (pipe2(toHelper, O_CLOEXEC) != 0 || pipe2(fromHelper, O_CLOEXEC) != 0) {
-        for (int fd : {toHelper[0], toHelper[1], fromHelper[0], fromHelper[1], archive}) {
+        for (int fd : {toHelper[0], toHelper[1], fromHelper[0], fromHelper[1]}) {
             if (fd >= 0)
                 close(fd);
         }
-        m_openResult = HelperFailed;
         return false;
     }
     posix_spawn_file_actions_t actions;
@@ -110,23 +166,19 @@ bool RarArchive::Start(const QString& path, OpenMode mode)
     posix_spawn_file_actions_adddup2(&actions, toHelper[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, fromHelper[1], STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, archive, ArchiveFd);
     const QByteArray program = QFile::encodeName(HelperProgram());
-    char* argv[] = {const_cast<char*>(HelperName),
-                    const_cast<char*>(mode == Extract ? ExtractArgument : ListArgument), nullptr};
-    const int spawned = posix_spawn(&m_pid, program.constData(), &actions, nullptr, argv, environ);
+    char* argv[] = {const_cast<char*>(HelperName), nullptr};
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.constData(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(toHelper[0]);
     close(fromHelper[1]);
-    close(archive);
-    m_toHelper = toHelper[1];
-    m_fromHelper = fromHelper[0];
     if (spawned != 0) {
-        m_pid = -1;
-        m_openResult = Fail(HelperFailed);
+        close(toHelper[1]);
+        close(fromHelper[0]);
         return false;
     }
-    m_lastProgress = std::chrono::steady_clock::now();
+    m_helper = {pid, toHelper[1], fromHelper[0]};
     return true;
 }
 
@@ -134,39 +186,37 @@ int RarArchive::Fail(int code)
 {
     if (m_failure == 0)
         m_failure = code;
-    if (m_pid > 0) {
-        kill(m_pid, SIGKILL);
-        while (waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-        m_pid = -1;
-    }
-    for (int* fd : {&m_toHelper, &m_fromHelper}) {
-        if (*fd >= 0) {
-            close(*fd);
-            *fd = -1;
+    if (m_helper.Pid > 0) {
+        kill(m_helper.Pid, SIGKILL);
+        while (waitpid(m_helper.Pid, nullptr, 0) < 0 && errno == EINTR) {
         }
     }
+    CloseFd(m_helper.ToHelper);
+    CloseFd(m_helper.FromHelper);
+    m_helper = Helper{};
     return m_failure;
 }
 
-bool RarArchive::Send(char command)
+bool RarArchive::Send(std::string_view bytes)
 {
     if (m_failure != 0)
         return false;
-    for (;;) {
-        const ssize_t written = write(m_toHelper, &command, 1);
-        if (written == 1)
-            return true;
+    while (!bytes.empty()) {
+        const ssize_t written = write(m_helper.ToHelper, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        Fail(HelperFailed);
-        return false;
+        if (written <= 0) {
+            Fail(HelperFailed);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(written));
     }
+    return true;
 }
 
 int64_t RarArchive::BytesReadByHelper() const
 {
-    QFile io(QStringLiteral("/proc/%1/io").arg(m_pid));
+    QFile io(QStringLiteral("/proc/%1/io").arg(m_helper.Pid));
     if (!io.open(QIODevice::ReadOnly))
         return -1;
     const QByteArray text = io.readAll();
@@ -196,14 +246,14 @@ bool RarArchive::Wait()
 bool RarArchive::ReadExactly(char* data, size_t length)
 {
     while (length > 0) {
-        pollfd ready{m_fromHelper, POLLIN, 0};
+        pollfd ready{m_helper.FromHelper, POLLIN, 0};
         const int polled = poll(&ready, 1, SliceMs);
         if (polled == 0 || (polled < 0 && errno == EINTR)) {
             if (!Wait())
                 return false;
             continue;
         }
-        const ssize_t got = read(m_fromHelper, data, length);
+        const ssize_t got = read(m_helper.FromHelper, data, length);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) {
@@ -235,14 +285,14 @@ bool RarArchive::ReadFrame(char& kind, std::string& payload)
     return ReadExactly(payload.data(), length);
 }
 
-int RarArchive::ReadResult()
+int RarArchive::ReadResult(char expected)
 {
     char kind = 0;
     std::string payload;
     if (!ReadFrame(kind, payload))
         return m_failure;
     int32_t result = 0;
-    if (kind != Done || payload.size() != sizeof result)
+    if (kind != expected || payload.size() != sizeof result)
         return Fail(HelperFailed);
     std::memcpy(&result, payload.data(), sizeof result);
     return result;
@@ -250,8 +300,11 @@ int RarArchive::ReadResult()
 
 int RarArchive::ReadHeader(RarEntry& entry)
 {
-    if (!Send(NextHeader))
-        return m_failure;
+    if (m_openResult != 0)
+        return m_openResult;
+    if (!m_headerComing)
+        return m_failure != 0 ? m_failure : m_lastHeaderResult;
+    m_headerComing = false;
     char kind = 0;
     std::string payload;
     if (!ReadFrame(kind, payload))
@@ -260,6 +313,7 @@ int RarArchive::ReadHeader(RarEntry& entry)
     if (kind != Header || payload.size() < sizeof fields)
         return Fail(HelperFailed);
     std::memcpy(&fields, payload.data(), sizeof fields);
+    m_lastHeaderResult = fields.Result;
     if (fields.Result != 0)
         return fields.Result;
     if (payload.size() != sizeof fields + fields.NameLength + fields.RedirNameLength)
@@ -281,17 +335,34 @@ int RarArchive::ReadHeader(RarEntry& entry)
     return 0;
 }
 
+// The helper sends the next header after every Done of a member whose header it read.
+int RarArchive::Finished(int result)
+{
+    m_headerComing = m_failure == 0 && m_lastHeaderResult == 0;
+    return m_failure != 0 ? m_failure : result;
+}
+
 int RarArchive::Skip()
 {
-    if (!Send(RarHelperProtocol::Skip))
+    if (m_openResult != 0)
+        return m_openResult;
+    // A listing skips by itself.
+    const char command = RarHelperProtocol::Skip;
+    if (!m_listing && !Send(std::string_view(&command, 1)))
         return m_failure;
-    return ReadResult();
+    return Finished(ReadResult(Done));
 }
 
 int RarArchive::ExtractTo(RarDataSink& sink)
 {
-    if (!Send(Test))
+    if (m_openResult != 0)
+        return m_openResult;
+    if (m_listing)
+        return Fail(HelperFailed);
+    const char command = Test;
+    if (!Send(std::string_view(&command, 1)))
         return m_failure;
+    bool stopped = false;
     for (;;) {
         char kind = 0;
         std::string payload;
@@ -302,12 +373,16 @@ int RarArchive::ExtractTo(RarDataSink& sink)
             if (payload.size() != sizeof result)
                 return Fail(HelperFailed);
             std::memcpy(&result, payload.data(), sizeof result);
-            return result;
+            return Finished(result);
         }
         if (kind != Data)
             return Fail(HelperFailed);
-        const bool more = sink.OnData(payload.data(), payload.size());
-        if (!Send(more ? Continue : Stop))
-            return m_failure;
+        // Bytes already on their way after a stop are dropped.
+        if (!stopped && !sink.OnData(payload.data(), payload.size())) {
+            stopped = true;
+            const char stop = Stop;
+            if (!Send(std::string_view(&stop, 1)))
+                return m_failure;
+        }
     }
 }

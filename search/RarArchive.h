@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 // One file header of a RAR archive as the listers need it.
@@ -39,17 +40,23 @@ public:
     virtual bool OnData(const char* data, size_t length) = 0;
 };
 
-// A RAR archive read through libunrar in our helper process (zorvex-unrar, in the program folder),
-// which ends with the object. The archive is opened here, without following a link and only as a
-// regular file, and handed to the helper as a descriptor. Members are never written by the
-// library: an extraction runs in test mode and the helper streams the bytes to a sink, which
-// writes the copy itself. A request for the next volume or a password is refused.
+// A RAR archive read through libunrar in our helper process (zorvex-unrar, in the program folder).
+// The helper opens the archive without following a link and only as a regular file. Members are
+// never written by the library: an extraction runs in test mode and the helper streams the bytes to
+// a sink, which writes the copy itself. A request for the next volume or a password is refused.
 //
 // A helper that crashes, or makes no progress (no answer and no byte read from the archive) for
 // StallTimeout, is killed: the call and every later one answer HelperFailed or HelperStalled, so
-// a bad archive costs that archive alone. While waiting, `whileWaiting` is called about every 30 ms.
+// a bad archive costs that archive alone; the next archive gets a new helper. A sound helper waits
+// for the next archive. While waiting, `whileWaiting` is called about every 30 ms.
 class RarArchive {
 public:
+    struct Helper {
+        pid_t Pid = -1;
+        int ToHelper = -1;
+        int FromHelper = -1;
+    };
+
     enum OpenMode : uint32_t { List = 0, Extract = 1 };
     static constexpr int EndOfArchive = 10;
     static constexpr int MissingPassword = 22;
@@ -64,12 +71,13 @@ public:
 
     // 0 when the archive is open, else the library's result code or a helper failure.
     int OpenResult() const { return m_openResult; }
-    // 0, EndOfArchive, or a failure code.
+    // 0, EndOfArchive, or a failure code. Every header read is followed by one Skip or (opened for
+    // extraction) one ExtractTo before the next.
     int ReadHeader(RarEntry& entry);
     int Skip();
     int ExtractTo(RarDataSink& sink);
     // False once the helper is gone: every later call fails.
-    bool Usable() const { return m_failure == 0; }
+    bool Usable() const { return m_failure == 0 && m_openResult == 0; }
 
     // How long a helper may make no progress; tests shorten it.
     static void SetStallTimeout(std::chrono::milliseconds timeout);
@@ -77,19 +85,22 @@ public:
     static QString HelperProgram();
 
 private:
-    bool Start(const QString& path, OpenMode mode);
-    bool Send(char command);
+    bool TakeHelper();
+    int Finished(int result);
+    bool Send(std::string_view bytes);
     // Reads a frame; false when the helper failed (m_failure set).
     bool ReadFrame(char& kind, std::string& payload);
     bool ReadExactly(char* data, size_t length);
     bool Wait();
     int64_t BytesReadByHelper() const;
+    // Kills the helper; the failure code, kept for every later call.
     int Fail(int code);
-    int ReadResult();
+    int ReadResult(char expected);
 
-    pid_t m_pid = -1;
-    int m_toHelper = -1;
-    int m_fromHelper = -1;
+    Helper m_helper;
+    bool m_listing = false;
+    bool m_headerComing = false;  // the helper has sent, or is sending, the next header
+    int m_lastHeaderResult = 0;
     int m_openResult = 0;
     int m_failure = 0;
     std::function<void()> m_whileWaiting;
