@@ -64,6 +64,18 @@ int OpenBase(const QString& path)
     return fd;
 }
 
+// Opens the folder the first `count` names of `trail` lead to below parentFd, never through a link.
+int OpenTrail(int parentFd, const std::vector<std::string>& trail, size_t count)
+{
+    int fd = openat(parentFd, trail.front().c_str(), FolderFlags);
+    for (size_t i = 1; fd >= 0 && i < count; ++i) {
+        const int next = openat(fd, trail[i].c_str(), FolderFlags);
+        close(fd);
+        fd = next;
+    }
+    return fd;
+}
+
 // Removes the folder `name` below parentFd with all it holds, never following a link and never
 // leaving its own file system. Holds at most two descriptors however deep the tree is: a level is
 // reopened from the top along the names that lead to it.
@@ -76,12 +88,7 @@ void RemoveTree(int parentFd, const std::string& name)
     }
     std::vector<std::string> trail{name};
     while (!trail.empty()) {
-        int fd = openat(parentFd, trail.front().c_str(), FolderFlags);
-        for (size_t i = 1; fd >= 0 && i < trail.size(); ++i) {
-            const int next = openat(fd, trail[i].c_str(), FolderFlags);
-            close(fd);
-            fd = next;
-        }
+        const int fd = OpenTrail(parentFd, trail, trail.size());
         if (fd < 0)
             return;
         struct stat here {};
@@ -120,13 +127,8 @@ void RemoveTree(int parentFd, const std::string& name)
             unlinkat(parentFd, leaf.c_str(), AT_REMOVEDIR);
             break;
         }
-        // Remove the emptied level from its parent on the next round, which reopens the parent.
-        int up = openat(parentFd, trail.front().c_str(), FolderFlags);
-        for (size_t i = 1; up >= 0 && i < trail.size(); ++i) {
-            const int next = openat(up, trail[i].c_str(), FolderFlags);
-            close(up);
-            up = next;
-        }
+        // Remove the emptied level from its parent, reopened from the top.
+        const int up = OpenTrail(parentFd, trail, trail.size());
         if (up < 0)
             return;
         const bool removed = unlinkat(up, leaf.c_str(), AT_REMOVEDIR) == 0;
