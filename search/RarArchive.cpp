@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -201,17 +202,32 @@ bool RarArchive::Send(std::string_view bytes)
 {
     if (m_failure != 0)
         return false;
-    while (!bytes.empty()) {
+    // A helper that died meanwhile must not take the search with it: SIGPIPE is held back and,
+    // when the write raised it, taken away again.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t previous;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    bool sent = true;
+    while (sent && !bytes.empty()) {
         const ssize_t written = write(m_helper.ToHelper, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
-            Fail(HelperFailed);
-            return false;
+            if (errno == EPIPE) {
+                const timespec now{0, 0};
+                sigtimedwait(&pipeSignal, nullptr, &now);
+            }
+            sent = false;
+            break;
         }
         bytes.remove_prefix(static_cast<size_t>(written));
     }
-    return true;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    if (!sent)
+        Fail(HelperFailed);
+    return sent;
 }
 
 int64_t RarArchive::BytesReadByHelper() const

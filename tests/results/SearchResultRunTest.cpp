@@ -383,8 +383,8 @@ TEST_F(SearchResultRunTest, ZipMembersJoinGroupsOfPlainFiles)
     ASSERT_TRUE(parameters.ArchiveTempFolder.startsWith(tree.PathOf("a/scratch")));
     Prepare();
     NoArchiveExtractionView extraction;
-    ArchiveMembers members(parameters, search->walk(), statistics, control, extraction, log);
-    members.SetFileReceiver(search->fileReceiver());
+    ArchiveMembers members(parameters, scratch, search->walk(), statistics, control, extraction, log);
+    members.SetFileReceiver(search->memberReceiver());
     search->walk().SetArchiveLister(&members);
 
     EXPECT_FALSE(run->Start({{tree.PathOf("a"), true, true}}, false));

@@ -7,6 +7,7 @@
 #include <clocale>
 #include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFileInfo>
@@ -245,6 +246,36 @@ TEST_F(RarMembersTest, ArchiveThatCrashesTheLibraryCostsThatArchiveAlone)
         EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("crash.rar"))) << run.log.errors[0].toStdString();
         EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("failed"))) << run.log.errors[0].toStdString();
     }
+}
+
+// The helper is gone in the middle of an extraction, just as the search asks it to stop: that
+// archive's member is lost, the search itself goes on with a new helper.
+TEST_F(RarMembersTest, HelperThatDiesDuringAnExtractionCostsThatArchiveAlone)
+{
+    ArchiveHarness run(true);
+    bool killed = false;
+    run.control.onSlice = [&](int slice) {
+        if (killed || slice < 2)  // the first block of data; the member's own pacing was slice 1
+            return;
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(gettid()));
+        if (!children.open(QIODevice::ReadOnly))
+            return;
+        const QList<QByteArray> pids = children.readAll().trimmed().split(' ');
+        if (pids.isEmpty() || pids[0].isEmpty())
+            return;
+        const auto pid = static_cast<pid_t>(pids[0].toInt());
+        killed = kill(pid, SIGKILL) == 0 && waitpid(pid, nullptr, 0) == pid;
+        RunState = RunCancel;  // the sink now asks the dead helper to stop
+    };
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("big.rar")));
+    run.control.onSlice = {};
+    RunState = RunRunning;
+    run.members.GetFiles_ScanRARwide(Path(QStringLiteral("three.rar")));
+
+    EXPECT_TRUE(killed);
+    EXPECT_EQ(run.Names(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
+    ASSERT_EQ(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
+    EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'big.bin'"))) << run.log.errors[0].toStdString();
 }
 
 // The helper stops answering in the middle of an extraction (stopped here by a signal): it is
