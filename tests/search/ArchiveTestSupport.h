@@ -115,6 +115,15 @@ struct ArchiveHarness {
             names.push_back(member.path.empty() ? member.name : member.path + '/' + member.name);
         return names;
     }
+    // A member's bytes are arriving: a copy in the run's folder has some.
+    bool ExtractionUnderWay() const
+    {
+        for (const QFileInfo& file : QDir(parameters.ArchiveTempFolder).entryInfoList(QDir::Files)) {
+            if (file.fileName() != QLatin1String("owner.lock") && file.size() > 0)
+                return true;
+        }
+        return false;
+    }
     // Every file below the run's folder, relative to it.
     QStringList ScratchFiles() const
     {

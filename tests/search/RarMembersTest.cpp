@@ -254,8 +254,8 @@ TEST_F(RarMembersTest, HelperThatDiesDuringAnExtractionCostsThatArchiveAlone)
 {
     ArchiveHarness run(true);
     bool killed = false;
-    run.control.onSlice = [&](int slice) {
-        if (killed || slice < 2)  // the first block of data; the member's own pacing was slice 1
+    run.control.onSlice = [&](int) {
+        if (killed || !run.ExtractionUnderWay())
             return;
         QFile children(QStringLiteral("/proc/self/task/%1/children").arg(gettid()));
         if (!children.open(QIODevice::ReadOnly))
@@ -310,8 +310,8 @@ TEST_F(RarMembersTest, HelperThatMakesNoProgressIsStoppedAndTheRunGoesOn)
 TEST_F(RarMembersTest, CancelDuringAnExtractionStopsItAndEndsTheListing)
 {
     ArchiveHarness run(true);
-    run.control.onSlice = [](int slice) {
-        if (slice == 2)  // the first block of data; the member's own pacing was slice 1
+    run.control.onSlice = [&run](int) {
+        if (run.ExtractionUnderWay())  // the first block of data
             RunState = RunCancel;
     };
     run.members.GetFiles_ScanRARwide(Path(QStringLiteral("big.rar")));
