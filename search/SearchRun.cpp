@@ -28,9 +28,9 @@ FolderWalk::FileReceiver SearchRun::fileReceiver()
 std::function<bool(const CandidateFile&)> SearchRun::memberReceiver()
 {
     return [this](const CandidateFile& file) {
-        const size_t heads = m_grouping->Candidates().Count();
+        const size_t heads = m_grouping->candidates().Count();
         m_grouping->GetFiles_CheckFile(file);
-        return m_grouping->Candidates().Count() != heads;
+        return m_grouping->candidates().Count() != heads;
     };
 }
 

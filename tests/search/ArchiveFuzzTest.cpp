@@ -1,6 +1,6 @@
 // A seeded, time-bounded fuzz run over the ZIP and RAR listers and extractors: mutated archives
 // must cause no crash (the sanitizer build aborts on one), no hang and no write outside the run
-// folder. ZORVEX_FUZZ_SECONDS bounds the run (default 45), ZORVEX_FUZZ_SEED picks the sequence.
+// folder. ZORVEX_FUZZ_SECONDS bounds the run (default 55), ZORVEX_FUZZ_SEED picks the sequence.
 
 #include "ArchiveTestSupport.h"
 
@@ -144,7 +144,7 @@ bool RunFolderIsFlat(const QString& runFolder)
 
 TEST(ArchiveFuzz, MutatedArchivesCauseNoCrashNoHangAndNoWriteOutsideTheRunFolder)
 {
-    const int seconds = EnvNumber("ZORVEX_FUZZ_SECONDS", 45);
+    const int seconds = EnvNumber("ZORVEX_FUZZ_SECONDS", 55);
     const auto seed = static_cast<quint32>(EnvNumber("ZORVEX_FUZZ_SEED", 17));
     QTemporaryDir work;
     const std::vector<Seed> seeds = MakeSeeds(work.path());

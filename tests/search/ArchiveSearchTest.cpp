@@ -62,9 +62,9 @@ TEST(ArchiveSearch, MembersOfZipAndRarArchivesGroupWithTheirPlainCopy)
     ArchiveMembers members(parameters, scratch, walk, statistics, control, extraction, log);
     walk.SetFileReceiver([&](const CandidateFile& file) { return grouping.GetFiles_CheckFile(file); });
     members.SetFileReceiver([&](const CandidateFile& file) {
-        const size_t heads = grouping.Candidates().Count();
+        const size_t heads = grouping.candidates().Count();
         grouping.GetFiles_CheckFile(file);
-        return grouping.Candidates().Count() != heads;
+        return grouping.candidates().Count() != heads;
     });
     walk.SetArchiveLister(&members);
     walk.BeginPass();
