@@ -33,9 +33,15 @@ namespace {
 constexpr size_t NameCapacity = 2048;
 constexpr uint32_t LongestPath = 1 << 16;
 
-bool WriteAll(const void* data, size_t length)
+// Frames wait here until the helper is about to wait for a command, or enough have gathered: the
+// search then wakes once per turn, not once per frame.
+std::string pending;
+constexpr size_t FlushSize = 1 << 16;
+
+bool Flush()
 {
-    const char* bytes = static_cast<const char*>(data);
+    const char* bytes = pending.data();
+    size_t length = pending.size();
     while (length > 0) {
         const ssize_t written = write(STDOUT_FILENO, bytes, length);
         if (written < 0 && errno == EINTR)
@@ -45,6 +51,7 @@ bool WriteAll(const void* data, size_t length)
         bytes += written;
         length -= static_cast<size_t>(written);
     }
+    pending.clear();
     return true;
 }
 
@@ -53,7 +60,9 @@ bool SendFrame(FrameKind kind, const void* payload, uint32_t length)
     char head[FrameHeadSize];
     head[0] = kind;
     std::memcpy(head + 1, &length, sizeof length);
-    return WriteAll(head, sizeof head) && (length == 0 || WriteAll(payload, length));
+    pending.append(head, sizeof head);
+    pending.append(static_cast<const char*>(payload), length);
+    return pending.size() < FlushSize || Flush();
 }
 
 bool SendResult(FrameKind kind, int32_t result)
@@ -63,6 +72,8 @@ bool SendResult(FrameKind kind, int32_t result)
 
 bool ReadAll(void* data, size_t length)
 {
+    if (!Flush())
+        return false;
     char* bytes = static_cast<char*>(data);
     while (length > 0) {
         const ssize_t got = read(STDIN_FILENO, bytes, length);

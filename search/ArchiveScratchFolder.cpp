@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -318,6 +319,7 @@ void ArchiveScratchFolder::Remove()
     }
     m_name.clear();
     m_basePath.clear();
+    m_emptied.clear();
 }
 
 QString ArchiveScratchFolder::Path() const
@@ -357,6 +359,18 @@ int ArchiveScratchFolder::CreateCopy(const std::string& memberName, std::string&
     }
     for (;;) {
         name = NextCopyName(memberName);
+        // An emptied copy is taken under the new name: no file is created or deleted for it.
+        if (!m_emptied.empty()) {
+            const std::string emptied = m_emptied.back();
+            m_emptied.pop_back();
+            if (renameat2(m_fd, emptied.c_str(), m_fd, name.c_str(), RENAME_NOREPLACE) == 0) {
+                const int fd = openat(m_fd, name.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+                if (fd >= 0)
+                    return fd;
+            }
+            unlinkat(m_fd, emptied.c_str(), 0);
+            continue;
+        }
         const int fd = openat(m_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -376,8 +390,22 @@ bool ArchiveScratchFolder::LinkCopy(const std::string& existing, const std::stri
     }
 }
 
+// The copy's bytes go at once; its file is emptied and kept under a name of no row for the next copy,
+// since creating and deleting files by the thousand is what some file systems do slowest. A second
+// name of a file (a linked copy) only goes.
 void ArchiveScratchFolder::RemoveCopy(const std::string& name) const
 {
-    if (m_fd >= 0 && !name.empty() && name.find('/') == std::string::npos)
+    if (m_fd < 0 || name.empty() || name.find('/') != std::string::npos)
+        return;
+    const int fd = openat(m_fd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    const bool sole = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
+                      && ftruncate(fd, 0) == 0;
+    if (fd >= 0)
+        close(fd);
+    const std::string emptied = 'e' + std::to_string(++copyNumber);
+    if (sole && renameat2(m_fd, name.c_str(), m_fd, emptied.c_str(), RENAME_NOREPLACE) == 0)
+        m_emptied.push_back(emptied);
+    else
         unlinkat(m_fd, name.c_str(), 0);
 }

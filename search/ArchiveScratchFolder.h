@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 // The run's own folder for extracted archive members: a private folder (mode 0700) created below a
 // base that belongs to the user alone, opened once as a descriptor. Everything in it is created and
@@ -69,4 +70,5 @@ private:
     int m_lockFd = -1;
     uint64_t m_dev = 0, m_ino = 0;
     SpaceProbe m_probe;
+    mutable std::vector<std::string> m_emptied;  // emptied copies, named for no row, for the next copies
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringView>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -130,6 +131,9 @@ RarArchive::~RarArchive()
         if (!ReadFrame(kind, payload) || kind != Header)
             Fail(HelperFailed);
     }
+    // Bytes left unread belong to no answer the next archive could take for its own.
+    if (m_inAt < m_in.size() && m_helper.Pid > 0)
+        Fail(HelperFailed);
     if (m_helper.Pid <= 0)
         return;
     // A sound helper waits for the next archive; the archive itself is closed by the next open.
@@ -179,6 +183,8 @@ bool RarArchive::TakeHelper()
         close(fromHelper[0]);
         return false;
     }
+    // Read without blocking, so a silent helper is noticed; the helper's end stays blocking.
+    fcntl(fromHelper[0], F_SETFL, fcntl(fromHelper[0], F_GETFL) | O_NONBLOCK);
     m_helper = {pid, toHelper[1], fromHelper[0]};
     return true;
 }
@@ -259,26 +265,35 @@ bool RarArchive::Wait()
     return false;
 }
 
+// Reads through a buffer: the helper sends the frames of one turn at once.
 bool RarArchive::ReadExactly(char* data, size_t length)
 {
+    constexpr size_t Chunk = 1 << 16;
     while (length > 0) {
-        pollfd ready{m_helper.FromHelper, POLLIN, 0};
-        const int polled = poll(&ready, 1, SliceMs);
-        if (polled == 0 || (polled < 0 && errno == EINTR)) {
-            if (!Wait())
+        if (m_inAt < m_in.size()) {
+            const size_t take = std::min(length, m_in.size() - m_inAt);
+            std::memcpy(data, m_in.data() + m_inAt, take);
+            m_inAt += take;
+            data += take;
+            length -= take;
+            continue;
+        }
+        m_in.resize(Chunk);
+        m_inAt = 0;
+        const ssize_t got = read(m_helper.FromHelper, m_in.data(), Chunk);
+        m_in.resize(got > 0 ? static_cast<size_t>(got) : 0);
+        if (got > 0) {
+            m_lastProgress = std::chrono::steady_clock::now();
+            continue;
+        }
+        if (got < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pollfd ready{m_helper.FromHelper, POLLIN, 0};
+            if (poll(&ready, 1, SliceMs) <= 0 && !Wait())
                 return false;
             continue;
         }
-        const ssize_t got = read(m_helper.FromHelper, data, length);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            Fail(HelperFailed);
-            return false;
-        }
-        data += got;
-        length -= static_cast<size_t>(got);
-        m_lastProgress = std::chrono::steady_clock::now();
+        Fail(HelperFailed);
+        return false;
     }
     return true;
 }

@@ -98,6 +98,8 @@ private:
     int ReadResult(char expected);
 
     Helper m_helper;
+    std::string m_in;  // read from the helper and not yet taken
+    size_t m_inAt = 0;
     bool m_listing = false;
     bool m_headerComing = false;  // the helper has sent, or is sending, the next header
     int m_lastHeaderResult = 0;

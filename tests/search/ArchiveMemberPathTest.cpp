@@ -52,8 +52,7 @@ protected:
 
     QStringList Files() const
     {
-        QStringList files = QDir(scratch.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-        files.removeAll(QStringLiteral("owner.lock"));
+        QStringList files = QDir(scratch.Path()).entryList({QStringLiteral("m*")}, QDir::Files | QDir::Hidden);
         return files;
     }
 
@@ -148,6 +147,39 @@ TEST_F(MemberCopyFileTest, BudgetKeepsTenPercentAndOneGiBFree)
         }
     }
     EXPECT_TRUE(Files().isEmpty());
+}
+
+// A copy no comparison needs loses its bytes at once; its old name never shows another member's
+// bytes, and a second name of a file goes without touching the first.
+TEST_F(MemberCopyFileTest, RemovedCopiesLeaveNoBytesAndNoNameToAnotherMember)
+{
+    QString error;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        MemberCopyFile copy;
+        EXPECT_TRUE(copy.Create(scratch, MemberName::Parse(name), bytes.size(), error));
+        EXPECT_TRUE(copy.Write(bytes.constData(), bytes.size(), error));
+        EXPECT_TRUE(copy.Finish(error));
+        return copy.Path();
+    };
+    const std::string first = write("first.bin", "first bytes");
+    scratch.RemoveCopy(QFileInfo(QString::fromStdString(first)).fileName().toStdString());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(first)));
+    const std::string second = write("second.bin", "second");
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(first)));
+
+    std::string linked;
+    const std::string secondName = QFileInfo(QString::fromStdString(second)).fileName().toStdString();
+    ASSERT_TRUE(scratch.LinkCopy(secondName, "again.bin", linked));
+    scratch.RemoveCopy(linked);
+    QFile file(QString::fromStdString(second));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "second");
+    EXPECT_EQ(Files(), QStringList{QString::fromStdString(secondName)});
+    int64_t bytes = 0;
+    for (const QFileInfo& info : QDir(scratch.Path()).entryInfoList(QDir::Files | QDir::Hidden))
+        bytes += info.size();
+    EXPECT_EQ(bytes, 6) << "nothing but the one copy holds bytes";
 }
 
 }  // namespace
