@@ -7,18 +7,20 @@
 // length and that many bytes. One helper serves one archive after another; it holds the archive
 // open on descriptor ArchiveFd.
 //
-// The helper sends the next Header on its own, so a member costs at most one round trip: after a
-// successful Opened, and after each Done while the last header was read without error. Opened in
-// ListMode, it goes on by itself through the whole archive: Header, the Done of its skip, the next
-// Header, until a header fails or the archive ends. During a test extraction it streams Data frames
-// and stops when a Stop byte arrives; a Stop byte that comes too late is ignored.
+// Opened in ExtractMode, the helper waits for a Skip or Test per member and sends the next Header on
+// its own after each Done (and after Opened), so a member costs one round trip; during a test it
+// streams Data frames and stops when a Stop byte arrives (one that comes too late is ignored).
+// Opened in ListMode or ScanMode, it goes through the whole archive by itself, with no round trip:
+// Header, for a member it tests (ScanMode: a plain file member of at most the test limit) its Data
+// frames, then the Done of its test or skip, the next Header, until a header fails or the archive
+// ends. A tested member never gives more bytes than its header declares.
 namespace RarHelperProtocol {
 
 constexpr int ArchiveFd = 3;
 
 enum Command : char {
-    // Followed by the open mode (ListMode or ExtractMode), a 32-bit length and the archive's path;
-    // answered by Opened. The archive open before is closed first.
+    // Followed by the open mode, the 64-bit test limit (ScanMode), a 32-bit length and the
+    // archive's path; answered by Opened. The archive open before is closed first.
     OpenArchive = 'A',
     Skip = 'S',
     Test = 'T',
@@ -27,6 +29,7 @@ enum Command : char {
 
 constexpr char ListMode = 'L';
 constexpr char ExtractMode = 'E';
+constexpr char ScanMode = 'N';
 
 enum FrameKind : char {
     Opened = 'O',  // int32 open result
@@ -45,6 +48,7 @@ struct HeaderFields {
     uint32_t HostOS = 0;
     uint32_t Flags = 0;
     uint32_t RedirType = 0;
+    uint32_t Tested = 0;  // ScanMode: the member's Data frames follow
     uint32_t NameLength = 0;
     uint32_t RedirNameLength = 0;
 };

@@ -114,8 +114,11 @@ std::string Utf8(const wchar_t* text, size_t capacity)
     return out;
 }
 
-bool testing = false;  // a Test command is running: data goes out
-bool broken = false;   // the search went away
+bool testing = false;    // a test is running: data goes out
+bool streaming = false;  // ListMode or ScanMode: no command comes during a test
+bool broken = false;     // the search went away
+uint64_t declared = 0;   // the size the tested member's header declares
+uint64_t given = 0;      // its bytes sent so far
 
 // A Stop byte waiting on standard input (anything else cannot come during a test).
 bool StopAsked()
@@ -142,8 +145,12 @@ int CALLBACK Callback(UINT message, LPARAM, LPARAM p1, LPARAM p2)
     case UCM_PROCESSDATA:
         if (!testing)
             return 1;
-        if (StopAsked())
+        if (!streaming && StopAsked())
             return -1;
+        // More than the header declares: a damaged member, stopped here.
+        if (static_cast<uint64_t>(p2) > declared - given)
+            return -1;
+        given += static_cast<uint64_t>(p2);
         if (!SendFrame(Data, reinterpret_cast<const void*>(p1), static_cast<uint32_t>(p2))) {
             broken = true;
             return -1;
@@ -154,8 +161,12 @@ int CALLBACK Callback(UINT message, LPARAM, LPARAM p1, LPARAM p2)
     }
 }
 
-// Sends the next header; `more` tells whether one was read (the archive goes on).
-bool SendHeader(HANDLE archive, bool& more)
+constexpr uint32_t SplitBefore = 0x01, SplitAfter = 0x02, Encrypted = 0x04, Directory = 0x20;
+
+// Sends the next header; `more` tells whether one was read (the archive goes on). With a test
+// limit (ScanMode), `test` tells whether the member is to be tested: a plain file member that
+// needs no other volume, no password and no earlier member, of at most that size.
+bool SendHeader(HANDLE archive, bool& more, const uint64_t* testLimit = nullptr, bool* test = nullptr)
 {
     more = false;
     static RARHeaderDataEx header;
@@ -181,6 +192,15 @@ bool SendHeader(HANDLE archive, bool& more)
     fields.HostOS = header.HostOS;
     fields.Flags = header.Flags;
     fields.RedirType = header.RedirType;
+    declared = static_cast<uint64_t>(fields.UnpackedSize);
+    given = 0;
+    if (test)
+        *test = false;
+    if (testLimit && test) {
+        *test = !(header.Flags & (SplitBefore | SplitAfter | Encrypted | Directory)) && header.RedirType == 0
+                && declared <= *testLimit;
+        fields.Tested = *test ? 1 : 0;
+    }
     fields.NameLength = static_cast<uint32_t>(name.size());
     fields.RedirNameLength = static_cast<uint32_t>(redir.size());
     std::string payload(reinterpret_cast<const char*>(&fields), sizeof fields);
@@ -247,20 +267,33 @@ int main()
         bool sent = true;
         if (command == OpenArchive) {
             char mode = 0;
+            uint64_t testLimit = 0;
             uint32_t length = 0;
-            if (!ReadAll(&mode, 1) || !ReadAll(&length, sizeof length) || length > LongestPath)
+            if (!ReadAll(&mode, 1) || !ReadAll(&testLimit, sizeof testLimit) || !ReadAll(&length, sizeof length)
+                || length > LongestPath)
                 break;
             std::string path(length, '\0');
             if (!ReadAll(path.data(), length))
                 break;
-            const int32_t opened = Open(path, mode == ExtractMode, archive);
+            const int32_t opened = Open(path, mode != ListMode, archive);
             sent = SendResult(Opened, opened);
             more = false;
-            if (sent && opened == 0)
+            streaming = mode == ListMode || mode == ScanMode;
+            if (opened != 0 || !sent) {
+            } else if (!streaming) {
                 sent = SendHeader(archive, more);
-            // A listing needs no decision per member: it runs through by itself.
-            while (sent && more && mode == ListMode)
-                sent = SendResult(Done, RARProcessFileW(archive, RAR_SKIP, nullptr, nullptr)) && SendHeader(archive, more);
+            } else {
+                // The whole archive by itself: its decisions need no answer of the search.
+                const uint64_t* limit = mode == ScanMode ? &testLimit : nullptr;
+                bool test = false;
+                sent = SendHeader(archive, more, limit, &test);
+                while (sent && more) {
+                    testing = test;
+                    const int result = RARProcessFileW(archive, testing ? RAR_TEST : RAR_SKIP, nullptr, nullptr);
+                    testing = false;
+                    sent = !broken && SendResult(Done, result) && SendHeader(archive, more, limit, &test);
+                }
+            }
         } else if (command == Skip || command == Test) {
             int result = ERAR_EOPEN;
             if (archive && more) {

@@ -143,8 +143,9 @@ void ArchiveMembers::ScanZip(std::string_view archivePath)
             }
         }
         if (!File(archivePath, member, entry.Size, entry.Modified, entry.Created, entry.Attributes,
-                  ArchiveKind::ZipMember, copy.Path()))
-            m_scratch.RemoveCopy(copy.Name());
+                  ArchiveKind::ZipMember, copy.Path())
+            && compareContent)
+            m_scratch.ReleaseCopy(copy.Name(), entry.Size);
     }
 }
 
@@ -179,8 +180,12 @@ void ArchiveMembers::GetFiles_ScanRARwide(std::string_view RarFile)
 void ArchiveMembers::ScanRar(std::string_view archivePath)
 {
     const bool compareContent = m_parameters.Has(CriterionContent);
-    RarArchive rar(Text(archivePath), compareContent ? RarArchive::Extract : RarArchive::List,
-                   [this] { m_control.LetEventsThrough(); });
+    // The helper unpacks, with no round trip per member, every member the budget and the limit allow.
+    int64_t testLimit = m_scratch.Headroom();
+    if (m_parameters.ExtractSizeLimit.Enabled)
+        testLimit = std::min(testLimit, m_parameters.ExtractSizeLimit.Bytes - 1);
+    RarArchive rar(Text(archivePath), compareContent ? RarArchive::Scan : RarArchive::List,
+                   [this] { m_control.LetEventsThrough(); }, testLimit);
     if (rar.OpenResult() != 0) {
         m_log.LogError(z_Translate::TL(4022, QStringLiteral("Beim Öffnen der RAR-Datei '%1' ist ein Fehler "
                                                             "aufgetreten: %2"),
@@ -195,7 +200,7 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
     // This archive's copies by inner path, for the members that refer to them; those no comparison
     // reads go when the archive is done.
     std::unordered_map<std::string, std::string> copies;
-    std::vector<std::string> unneeded;
+    std::vector<std::pair<std::string, int64_t>> unneeded;
     RarEntry entry;
     // A cancelled extraction leaves the library inside its member: the next header is not read.
     while (RunState != RunCancel) {
@@ -239,7 +244,7 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
                     if (!copyName.empty()) {
                         copies[member.InnerPath()] = copyName;
                         if (!kept)
-                            unneeded.push_back(copyName);
+                            unneeded.emplace_back(copyName, entry.Size);
                     }
                 }
             }
@@ -258,8 +263,8 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
                 break;
         }
     }
-    for (const std::string& name : unneeded)
-        m_scratch.RemoveCopy(name);
+    for (const auto& [name, size] : unneeded)
+        m_scratch.ReleaseCopy(name, size);
 }
 
 // Extracts the current member; its copy's name, or empty. `processed` is false when the library was not

@@ -6,7 +6,6 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <atomic>
-#include <cstdio>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -319,7 +318,8 @@ void ArchiveScratchFolder::Remove()
     }
     m_name.clear();
     m_basePath.clear();
-    m_emptied.clear();
+    m_released.clear();
+    m_releasedBytes = 0;
 }
 
 QString ArchiveScratchFolder::Path() const
@@ -332,6 +332,14 @@ QString ArchiveScratchFolder::Path() const
 int64_t ArchiveScratchFolder::FreeSpaceFloor(int64_t total)
 {
     return std::max(total / 10, GiB);
+}
+
+int64_t ArchiveScratchFolder::Headroom() const
+{
+    Space space;
+    if (m_fd < 0 || !m_probe(m_fd, space))
+        return 0;
+    return std::max<int64_t>(space.Available - FreeSpaceFloor(space.Total), 0);
 }
 
 bool ArchiveScratchFolder::BudgetAllows(int64_t size, QString& reason) const
@@ -359,18 +367,6 @@ int ArchiveScratchFolder::CreateCopy(const std::string& memberName, std::string&
     }
     for (;;) {
         name = NextCopyName(memberName);
-        // An emptied copy is taken under the new name: no file is created or deleted for it.
-        if (!m_emptied.empty()) {
-            const std::string emptied = m_emptied.back();
-            m_emptied.pop_back();
-            if (renameat2(m_fd, emptied.c_str(), m_fd, name.c_str(), RENAME_NOREPLACE) == 0) {
-                const int fd = openat(m_fd, name.c_str(), O_RDWR | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-                if (fd >= 0)
-                    return fd;
-            }
-            unlinkat(m_fd, emptied.c_str(), 0);
-            continue;
-        }
         const int fd = openat(m_fd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST)
             return fd;
@@ -390,22 +386,26 @@ bool ArchiveScratchFolder::LinkCopy(const std::string& existing, const std::stri
     }
 }
 
-// The copy's bytes go at once; its file is emptied and kept under a name of no row for the next copy,
-// since creating and deleting files by the thousand is what some file systems do slowest. A second
-// name of a file (a linked copy) only goes.
 void ArchiveScratchFolder::RemoveCopy(const std::string& name) const
 {
-    if (m_fd < 0 || name.empty() || name.find('/') != std::string::npos)
-        return;
-    const int fd = openat(m_fd, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    const bool sole = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1
-                      && ftruncate(fd, 0) == 0;
-    if (fd >= 0)
-        close(fd);
-    const std::string emptied = 'e' + std::to_string(++copyNumber);
-    if (sole && renameat2(m_fd, name.c_str(), m_fd, emptied.c_str(), RENAME_NOREPLACE) == 0)
-        m_emptied.push_back(emptied);
-    else
+    if (m_fd >= 0 && !name.empty() && name.find('/') == std::string::npos)
         unlinkat(m_fd, name.c_str(), 0);
+}
+
+// Deleting files by the thousand during a run makes every later file slower to create on some file
+// systems (ext4 without a journal passes over recently deleted inodes), so small copies go together.
+void ArchiveScratchFolder::ReleaseCopy(const std::string& name, int64_t size) const
+{
+    if (size >= ReleasedAtOnce) {
+        RemoveCopy(name);
+        return;
+    }
+    m_released.push_back(name);
+    m_releasedBytes += size;
+    if (m_releasedBytes < ReleasedTogether)
+        return;
+    for (const std::string& released : m_released)
+        RemoveCopy(released);
+    m_released.clear();
+    m_releasedBytes = 0;
 }

@@ -43,6 +43,8 @@ public:
     // Whether a member of `size` bytes may be extracted: the file system keeps at least 10 % and
     // 1 GiB free after it. False with the reason (English, like the libraries' texts).
     bool BudgetAllows(int64_t size, QString& reason) const;
+    // The largest member the budget allows now; 0 when none.
+    int64_t Headroom() const;
     // The smallest free space extraction leaves on a file system of `total` bytes.
     static int64_t FreeSpaceFloor(int64_t total);
 
@@ -51,8 +53,13 @@ public:
     int CreateCopy(const std::string& memberName, std::string& name) const;
     // A second name for an existing copy, as independent of it as a copy; false when it fails.
     bool LinkCopy(const std::string& existing, const std::string& memberName, std::string& name) const;
-    // Removes a copy no comparison needs any more.
+    // Removes a copy at once.
     void RemoveCopy(const std::string& name) const;
+    // A copy of `size` bytes that no comparison needs any more: removed at once from ReleasedAtOnce
+    // bytes on, smaller ones together once they hold ReleasedTogether bytes (the rest with the folder).
+    void ReleaseCopy(const std::string& name, int64_t size) const;
+    static constexpr int64_t ReleasedAtOnce = int64_t{1} << 20;
+    static constexpr int64_t ReleasedTogether = int64_t{64} << 20;
 
     // Tests replace how free space is read.
     void SetSpaceProbe(SpaceProbe probe) { m_probe = std::move(probe); }
@@ -70,5 +77,6 @@ private:
     int m_lockFd = -1;
     uint64_t m_dev = 0, m_ino = 0;
     SpaceProbe m_probe;
-    mutable std::vector<std::string> m_emptied;  // emptied copies, named for no row, for the next copies
+    mutable std::vector<std::string> m_released;  // small copies no comparison needs, not yet removed
+    mutable int64_t m_releasedBytes = 0;
 };

@@ -95,7 +95,7 @@ QString RarArchive::HelperProgram()
     return QStringLiteral(ZORVEX_BUILD_PROGRAM_DIR "/") + QLatin1String(HelperName);
 }
 
-RarArchive::RarArchive(const QString& path, OpenMode mode, std::function<void()> whileWaiting)
+RarArchive::RarArchive(const QString& path, OpenMode mode, std::function<void()> whileWaiting, int64_t testLimit)
     : m_whileWaiting(std::move(whileWaiting))
 {
     if (!TakeHelper()) {
@@ -105,7 +105,9 @@ RarArchive::RarArchive(const QString& path, OpenMode mode, std::function<void()>
     const QByteArray name = QFile::encodeName(path);
     const auto length = static_cast<uint32_t>(name.size());
     std::string command(1, OpenArchive);
-    command += mode == Extract ? ExtractMode : ListMode;
+    command += mode == Extract ? ExtractMode : mode == Scan ? ScanMode : ListMode;
+    const auto limit = static_cast<uint64_t>(std::max<int64_t>(testLimit, 0));
+    command.append(reinterpret_cast<const char*>(&limit), sizeof limit);
     command.append(reinterpret_cast<const char*>(&length), sizeof length);
     command.append(name.constData(), length);
     m_lastProgress = std::chrono::steady_clock::now();
@@ -113,16 +115,17 @@ RarArchive::RarArchive(const QString& path, OpenMode mode, std::function<void()>
         m_openResult = m_failure;
         return;
     }
-    m_listing = mode == List;
+    m_streaming = mode != Extract;
     m_openResult = ReadResult(Opened);
-    m_headerComing = m_openResult == 0;
+    m_headerComing = m_openResult == 0 && !m_streaming;
+    m_ended = m_openResult != 0;
 }
 
 RarArchive::~RarArchive()
 {
-    // A listing left before its end is still running ahead: that helper serves no other archive.
-    if (m_listing && m_headerComing && m_helper.Pid > 0)
-        Fail(HelperFailed);
+    // An archive left before its end is still running ahead in the helper: it serves no other one.
+    if (m_streaming && !m_ended && m_helper.Pid > 0)
+        Fail(Left);
     // A header on its way goes before the helper serves another archive.
     if (m_headerComing && m_helper.Pid > 0) {
         m_whileWaiting = {};
@@ -333,8 +336,14 @@ int RarArchive::ReadHeader(RarEntry& entry)
 {
     if (m_openResult != 0)
         return m_openResult;
-    if (!m_headerComing)
+    if (m_streaming) {
+        if (m_memberOpen)
+            TakeMember(nullptr);
+        if (m_ended || m_failure != 0)
+            return m_failure != 0 ? m_failure : m_lastHeaderResult;
+    } else if (!m_headerComing) {
         return m_failure != 0 ? m_failure : m_lastHeaderResult;
+    }
     m_headerComing = false;
     char kind = 0;
     std::string payload;
@@ -345,8 +354,12 @@ int RarArchive::ReadHeader(RarEntry& entry)
         return Fail(HelperFailed);
     std::memcpy(&fields, payload.data(), sizeof fields);
     m_lastHeaderResult = fields.Result;
-    if (fields.Result != 0)
+    if (fields.Result != 0) {
+        m_ended = true;
         return fields.Result;
+    }
+    m_memberOpen = m_streaming;
+    m_tested = fields.Tested != 0;
     if (payload.size() != sizeof fields + fields.NameLength + fields.RedirNameLength)
         return Fail(HelperFailed);
     entry.Name.assign(payload, sizeof fields, fields.NameLength);
@@ -377,19 +390,54 @@ int RarArchive::Skip()
 {
     if (m_openResult != 0)
         return m_openResult;
-    // A listing skips by itself.
+    if (m_streaming)
+        return TakeMember(nullptr);
     const char command = RarHelperProtocol::Skip;
-    if (!m_listing && !Send(std::string_view(&command, 1)))
+    if (!Send(std::string_view(&command, 1)))
         return m_failure;
     return Finished(ReadResult(Done));
+}
+
+int RarArchive::TakeMember(RarDataSink* sink)
+{
+    if (!m_memberOpen)
+        return m_failure;
+    bool taking = sink != nullptr;
+    for (;;) {
+        char kind = 0;
+        std::string payload;
+        if (!ReadFrame(kind, payload))
+            return m_failure;
+        if (kind == Done) {
+            m_memberOpen = false;
+            int32_t result = 0;
+            if (payload.size() != sizeof result)
+                return Fail(HelperFailed);
+            std::memcpy(&result, payload.data(), sizeof result);
+            return result;
+        }
+        if (kind != Data)
+            return Fail(HelperFailed);
+        if (taking && !sink->OnData(payload.data(), payload.size())) {
+            taking = false;
+            // A cancel does not wait for the rest of the member.
+            if (sink->LeaveArchive())
+                return Fail(Left);
+        }
+    }
 }
 
 int RarArchive::ExtractTo(RarDataSink& sink)
 {
     if (m_openResult != 0)
         return m_openResult;
-    if (m_listing)
-        return Fail(HelperFailed);
+    if (m_streaming) {
+        if (!m_tested) {
+            TakeMember(nullptr);
+            return m_failure != 0 ? m_failure : NotUnpacked;
+        }
+        return TakeMember(&sink);
+    }
     const char command = Test;
     if (!Send(std::string_view(&command, 1)))
         return m_failure;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <chrono>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -33,11 +34,13 @@ struct RarEntry {
     int32_t Attributes() const;
 };
 
-// Receives the unpacked bytes of the member being extracted; returns false to stop the library.
+// Receives the unpacked bytes of the member being extracted; returns false to take no more of them.
 class RarDataSink {
 public:
     virtual ~RarDataSink() = default;
     virtual bool OnData(const char* data, size_t length) = 0;
+    // After a refusal: the whole archive is to be left (a cancel), not only this member.
+    virtual bool LeaveArchive() const { return false; }
 };
 
 // A RAR archive read through libunrar in our helper process (zorvex-unrar, in the program folder).
@@ -57,14 +60,21 @@ public:
         int FromHelper = -1;
     };
 
-    enum OpenMode : uint32_t { List = 0, Extract = 1 };
+    // List: headers only. Extract: members extracted on request, one round trip each (for one
+    // member out of an archive). Scan: every header and, with no round trip, the bytes of every
+    // plain file member of at most `testLimit` bytes (for the search, which takes a member's bytes
+    // or leaves them).
+    enum OpenMode : uint32_t { List = 0, Extract = 1, Scan = 2 };
     static constexpr int EndOfArchive = 10;
     static constexpr int MissingPassword = 22;
-    // Beyond the library's codes: our helper process failed.
+    // Beyond the library's codes: our helper process failed, or a member was not unpacked.
     static constexpr int HelperFailed = 101;
     static constexpr int HelperStalled = 102;
+    static constexpr int NotUnpacked = 103;
+    static constexpr int Left = 104;
 
-    RarArchive(const QString& path, OpenMode mode, std::function<void()> whileWaiting = {});
+    RarArchive(const QString& path, OpenMode mode, std::function<void()> whileWaiting = {},
+               int64_t testLimit = INT64_MAX);
     ~RarArchive();
     RarArchive(const RarArchive&) = delete;
     RarArchive& operator=(const RarArchive&) = delete;
@@ -87,6 +97,8 @@ public:
 private:
     bool TakeHelper();
     int Finished(int result);
+    // Scan and List: takes the rest of the current member's frames; the result of its Done.
+    int TakeMember(RarDataSink* sink);
     bool Send(std::string_view bytes);
     // Reads a frame; false when the helper failed (m_failure set).
     bool ReadFrame(char& kind, std::string& payload);
@@ -100,8 +112,11 @@ private:
     Helper m_helper;
     std::string m_in;  // read from the helper and not yet taken
     size_t m_inAt = 0;
-    bool m_listing = false;
-    bool m_headerComing = false;  // the helper has sent, or is sending, the next header
+    bool m_streaming = false;     // List and Scan: the helper goes through the archive by itself
+    bool m_memberOpen = false;    // streaming: the current member's frames are still to come
+    bool m_tested = false;        // streaming: the helper unpacks the current member
+    bool m_ended = false;         // streaming: the last header (an error or the end) was read
+    bool m_headerComing = false;  // Extract: the helper has sent, or is sending, the next header
     int m_lastHeaderResult = 0;
     int m_openResult = 0;
     int m_failure = 0;

@@ -19,3 +19,8 @@ bool RarCopySink::OnData(const char* data, size_t length)
     m_control.LetEventsThrough();
     return RunState != RunCancel;
 }
+
+bool RarCopySink::LeaveArchive() const
+{
+    return RunState == RunCancel;
+}

@@ -18,6 +18,7 @@ class RarCopySink : public RarDataSink {
                 std::function<void(double done, double total)> showProgress);
 
     bool OnData(const char* data, size_t length) override;
+    bool LeaveArchive() const override;
 
     // Why a block could not be written; empty when every write succeeded.
     const QString& WriteError() const { return m_writeError; }

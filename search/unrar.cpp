@@ -16,6 +16,10 @@ QString HelperErrorText(int32_t code)
         return QStringLiteral("The RAR library failed on this archive");
     if (code == 102)
         return QStringLiteral("The RAR library made no progress on this archive and was stopped");
+    if (code == 103)
+        return QStringLiteral("The file was not unpacked");
+    if (code == 104)
+        return QStringLiteral("Cancelled");
     return QString();
 }
 
@@ -51,7 +55,9 @@ QString RarProcessErrorText(int32_t code)
     case 21: return QStringLiteral("Unknown error");
     case 22: return QStringLiteral("Missing password");
     case 101:
-    case 102: return HelperErrorText(code);
+    case 102:
+    case 103:
+    case 104: return HelperErrorText(code);
     default: return UnknownError(code);
     }
 }

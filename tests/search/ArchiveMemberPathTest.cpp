@@ -182,4 +182,25 @@ TEST_F(MemberCopyFileTest, RemovedCopiesLeaveNoBytesAndNoNameToAnotherMember)
     EXPECT_EQ(bytes, 6) << "nothing but the one copy holds bytes";
 }
 
+// Small copies no comparison needs go together once they hold enough bytes to matter.
+TEST_F(MemberCopyFileTest, SmallReleasedCopiesGoTogether)
+{
+    QString error;
+    std::vector<std::string> names;
+    for (int i = 0; i < 65; ++i) {
+        MemberCopyFile copy;
+        ASSERT_TRUE(copy.Create(scratch, MemberName::Parse("small.bin"), 1, error));
+        ASSERT_TRUE(copy.Write("x", 1, error));
+        ASSERT_TRUE(copy.Finish(error));
+        names.push_back(copy.Name());
+    }
+    // Each as large as its member declared: just below the size that goes at once.
+    const int64_t size = ArchiveScratchFolder::ReleasedAtOnce - 1;
+    for (int i = 0; i < 64; ++i)
+        scratch.ReleaseCopy(names[i], size);
+    EXPECT_EQ(Files().size(), 65) << "64 of them hold less than ReleasedTogether";
+    scratch.ReleaseCopy(names[64], size);
+    EXPECT_TRUE(Files().isEmpty());
+}
+
 }  // namespace

@@ -129,9 +129,8 @@ struct ArchiveHarness {
     {
         QStringList files;
         QDir root(parameters.ArchiveTempFolder);
-        // Beside the copies ("m…") lie the owner's lock and emptied files kept for later copies ("e…").
         for (const QString& file : root.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-            if (file != QLatin1String("owner.lock") && !file.startsWith(u'e'))
+            if (file != QLatin1String("owner.lock"))
                 files << file;
         }
         for (const QString& sub : root.entryList(QDir::Dirs | QDir::NoDotAndDotDot))

@@ -5,6 +5,7 @@
 #include "search/RarArchive.h"
 
 #include <clocale>
+#include <functional>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -248,13 +249,11 @@ TEST_F(RarMembersTest, ArchiveThatCrashesTheLibraryCostsThatArchiveAlone)
     }
 }
 
-// The helper is gone in the middle of an extraction, just as the search asks it to stop: that
-// archive's member is lost, the search itself goes on with a new helper.
-TEST_F(RarMembersTest, HelperThatDiesDuringAnExtractionCostsThatArchiveAlone)
+// Kills the first helper found once a copy has bytes, and cancels: the search would now ask that
+// helper to stop.
+std::function<void(int)> KillHelperDuringTheExtraction(const ArchiveHarness& run, bool& killed)
 {
-    ArchiveHarness run(true);
-    bool killed = false;
-    run.control.onSlice = [&](int) {
+    return [&run, &killed](int) {
         if (killed || !run.ExtractionUnderWay())
             return;
         QFile children(QStringLiteral("/proc/self/task/%1/children").arg(gettid()));
@@ -265,8 +264,17 @@ TEST_F(RarMembersTest, HelperThatDiesDuringAnExtractionCostsThatArchiveAlone)
             return;
         const auto pid = static_cast<pid_t>(pids[0].toInt());
         killed = kill(pid, SIGKILL) == 0 && waitpid(pid, nullptr, 0) == pid;
-        RunState = RunCancel;  // the sink now asks the dead helper to stop
+        RunState = RunCancel;
     };
+}
+
+// The helper is gone in the middle of an extraction: that archive's member is lost, the search
+// itself goes on with a new helper, and so does an extraction on demand.
+TEST_F(RarMembersTest, HelperThatDiesDuringAnExtractionCostsThatArchiveAlone)
+{
+    ArchiveHarness run(true);
+    bool killed = false;
+    run.control.onSlice = KillHelperDuringTheExtraction(run, killed);
     run.members.GetFiles_ScanRARwide(Path(QStringLiteral("big.rar")));
     run.control.onSlice = {};
     RunState = RunRunning;
@@ -276,6 +284,17 @@ TEST_F(RarMembersTest, HelperThatDiesDuringAnExtractionCostsThatArchiveAlone)
     EXPECT_EQ(run.Names(), (std::vector<std::string>{"1.txt", "2.txt", "3.txt"}));
     ASSERT_EQ(run.log.errors.size(), 1) << run.log.errors.join(u'\n').toStdString();
     EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("'big.bin'"))) << run.log.errors[0].toStdString();
+
+    ArchiveHarness fresh(false);
+    CopyHarness demand(fresh);
+    bool killedOnDemand = false;
+    demand.control.onSlice = KillHelperDuringTheExtraction(fresh, killedOnDemand);
+    ArchiveMemberRow row = MemberRow(Path(QStringLiteral("big.rar")), QString(), QStringLiteral("big.bin"), 3 << 20);
+    EXPECT_EQ(demand.copies.File_CreateTempFileFromRarByNode(row), QString());
+    EXPECT_TRUE(killedOnDemand);
+    RunState = RunRunning;
+    ArchiveMemberRow other = MemberRow(Path(QStringLiteral("three.rar")), QString(), QStringLiteral("2.txt"), 15);
+    EXPECT_EQ(ReadAll(demand.copies.File_CreateTempFileFromRarByNode(other).toStdString()), "2.txt2.txt2.txt");
 }
 
 // The helper stops answering in the middle of an extraction (stopped here by a signal): it is

@@ -224,13 +224,13 @@ TEST_F(ZipMembersTest, MemberOfAnUnsupportedMethodIsLoggedWithTheMethodsName)
     EXPECT_TRUE(run.log.errors[0].contains(QStringLiteral("LZMA, method 14"))) << run.log.errors[0].toStdString();
 }
 
-// Copies that no comparison reads again (the member was not kept as a head) go at once: many
-// members of one stream never pile up.
+// Copies that no comparison reads again (the member was not kept as a head) go during the run:
+// many large members of one stream never pile up.
 TEST_F(ZipMembersTest, CopiesNoLongerNeededAreRemovedDuringTheRun)
 {
     std::vector<ZipItem> items;
-    for (int i = 0; i < 64; ++i)
-        items.push_back({"copy" + std::to_string(i) + ".bin", QByteArray(4096, 'z')});
+    for (int i = 0; i < 16; ++i)
+        items.push_back({"copy" + std::to_string(i) + ".bin", QByteArray(ArchiveScratchFolder::ReleasedAtOnce, 'z')});
     const std::string zip = Archive(items);
 
     ArchiveHarness run(true);
@@ -241,7 +241,7 @@ TEST_F(ZipMembersTest, CopiesNoLongerNeededAreRemovedDuringTheRun)
     });
     run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
 
-    EXPECT_EQ(present, 64);
+    EXPECT_EQ(present, 16);
     ASSERT_EQ(run.ScratchFiles().size(), 1);
     EXPECT_TRUE(run.ScratchFiles()[0].endsWith(QStringLiteral(".bin")));
     EXPECT_TRUE(run.log.errors.isEmpty());
