@@ -108,8 +108,8 @@ bool frmDuplikateSuchen::Start()
     ContentComparer comparer(m_parameters.CompareBufferSizes, m_parameters.EndBlockSize, m_control, log, *picInfo);
     SearchResultSink sink(m_rows);
     SearchRun search(m_parameters, filters, m_statistics, m_control, hooks, sink, comparer, log);
-    ArchiveMembers archives(m_parameters, search.walk(), m_statistics, m_control, *picInfo, log);
-    archives.SetFileReceiver(search.fileReceiver());
+    ArchiveMembers archives(m_parameters, m_scratch, search.walk(), m_statistics, m_control, *picInfo, log);
+    archives.SetFileReceiver(search.memberReceiver());
     search.walk().SetArchiveLister(&archives);
     SearchResultRun run(search, m_rows, hooks, m_control, m_parameters, m_statistics);
     return run.Start(m_start.Folders, m_start.Setup.LowPriority);
