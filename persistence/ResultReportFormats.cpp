@@ -2,11 +2,11 @@
 
 #include "core/z_Translate.h"
 
-#include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QIODevice>
 #include <array>
+#include <cstring>
 #include <vector>
 
 using z_Translate::TL;
@@ -37,60 +37,100 @@ std::vector<Column> shownDataColumns(TreeGridStore& grid)
     return columns;
 }
 
-// Lines gathered as text and turned into UTF-8 a chunk at a time.
+// UTF-8 appended straight to bytes: ASCII, the common case, unit by unit, anything else converted.
+void appendText(QByteArray& bytes, QStringView text)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + text.size());
+    char* out = bytes.data() + at;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t unit = text[i].unicode();
+        if (unit >= 0x80) {
+            bytes.resize(at);
+            bytes += text.toUtf8();
+            return;
+        }
+        out[i] = static_cast<char>(unit);
+    }
+}
+
+// A CSV field after a ";" (unless it starts the line): in double quotes with quotes doubled when
+// asked for or when the text holds ";", a quote or a line break. Plain ASCII, the common case, is
+// copied in one pass.
+void appendCsvField(QByteArray& bytes, QStringView text, bool alwaysQuoted, bool separator = true)
+{
+    const qsizetype at = bytes.size();
+    const qsizetype size = text.size();
+    const qsizetype lead = separator ? 1 : 0;
+    bytes.resize(at + lead + size + 2);
+    char* const start = bytes.data() + at;
+    char* const out = start + lead + 1;
+    const char16_t* in = text.utf16();
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char16_t unit = in[i];
+        if (unit >= 0x80 || unit == u'"' || unit == u';' || unit == u'\r' || unit == u'\n')
+            break;
+        out[i] = static_cast<char>(unit);
+    }
+    if (separator)
+        start[0] = ';';
+    if (i == size) {
+        if (alwaysQuoted) {
+            out[-1] = '"';
+            out[size] = '"';
+        } else {
+            std::memmove(out - 1, out, static_cast<size_t>(size));
+            bytes.resize(at + lead + size);
+        }
+        return;
+    }
+    bytes.resize(at + lead);
+    bytes += '"';
+    if (text.contains(u'"'))
+        appendText(bytes, text.toString().replace(u'"', QStringLiteral("\"\"")));
+    else
+        appendText(bytes, text);
+    bytes += '"';
+}
+
+// Lines written to the device a chunk at a time.
 class Output {
 public:
-    explicit Output(QIODevice& out) : m_out(out) { m_text.reserve(FlushChars + 4096); }
-    void line(const QString& text)
+    explicit Output(QIODevice& out) : m_out(out) { bytes.reserve(FlushBytes + (64 << 10)); }
+    void endLine()
     {
-        m_text += text;
-        m_text += u"\r\n";
-        if (m_text.size() >= FlushChars)
+        bytes += "\r\n";
+        if (bytes.size() >= FlushBytes)
             flush();
     }
     bool flush()
     {
-        if (!m_text.isEmpty()) {
-            const QByteArray bytes = m_text.toUtf8();
-            if (m_out.write(bytes) != bytes.size())
-                m_failed = true;
-        }
-        m_text.resize(0);
+        if (!bytes.isEmpty() && m_out.write(bytes) != bytes.size())
+            m_failed = true;
+        bytes.resize(0);
         return !m_failed;
     }
 
+    QByteArray bytes;
+
 private:
-    static constexpr qsizetype FlushChars = 1 << 19;
+    static constexpr qsizetype FlushBytes = 1 << 20;
     QIODevice& m_out;
-    QString m_text;
     bool m_failed = false;
 };
 
-void appendCsvField(QString& line, const QString& text, bool alwaysQuoted)
-{
-    const bool quote = alwaysQuoted || text.contains(u';') || text.contains(u'"') || text.contains(u'\r') ||
-                       text.contains(u'\n');
-    if (!quote) {
-        line += text;
-        return;
-    }
-    line += u'"';
-    if (text.contains(u'"'))
-        line += QString(text).replace(u'"', QStringLiteral("\"\""));
-    else
-        line += text;
-    line += u'"';
-}
-
-// Stored values as text. Dates show in local time as CellValue::toText writes them, but a million of
-// them cannot each ask the system for its time zone: the offset is asked once per quarter hour of
-// time, which every zone's transitions fall on.
+// Date values as the CSV field of their stored text (CellValue::toText: ISO 8601 in local time).
+// A million of them cannot each ask the system for its time zone: the offset is asked once per
+// quarter hour of time, which every zone's transitions fall on.
 class ValueTexts {
 public:
-    QString text(const CellValue& value)
+    void appendDate(QByteArray& bytes, const CellValue& value)
     {
-        if (value.type() != CellType::Date)
-            return value.toText();
+        if (value.type() != CellType::Date) {
+            appendCsvField(bytes, value.toText(), true);
+            return;
+        }
         const int64_t ms = value.dateMs();
         const int64_t quarter = floorDiv(ms, QuarterHourMs);
         auto found = m_offsets.constFind(quarter);
@@ -99,32 +139,44 @@ public:
         const int64_t local = floorDiv(ms, 1000) + found.value();
         const int64_t days = floorDiv(local, 86400);
         const int64_t seconds = local - days * 86400;
-        const QDate date = QDate::fromJulianDay(days + JulianDayOfEpoch);
-        if (date.year() < 1 || date.year() > 9999)
-            return value.toText();
-        char16_t text[19];
-        auto digits = [&text](int at, int count, int number) {
+        int64_t year = 0;
+        int month = 0;
+        int day = 0;
+        civilFromDays(days, year, month, day);
+        if (year < 1 || year > 9999) {
+            appendCsvField(bytes, value.toText(), true);
+            return;
+        }
+        char text[] = ";\"0000-00-00T00:00:00\"";
+        auto digits = [&text](int at, int count, int64_t number) {
             for (int i = count - 1; i >= 0; --i, number /= 10)
-                text[at + i] = static_cast<char16_t>(u'0' + number % 10);
+                text[at + i] = static_cast<char>('0' + number % 10);
         };
-        digits(0, 4, date.year());
-        text[4] = u'-';
-        digits(5, 2, date.month());
-        text[7] = u'-';
-        digits(8, 2, date.day());
-        text[10] = u'T';
-        digits(11, 2, static_cast<int>(seconds / 3600));
-        text[13] = u':';
-        digits(14, 2, static_cast<int>(seconds / 60 % 60));
-        text[16] = u':';
-        digits(17, 2, static_cast<int>(seconds % 60));
-        return QString::fromUtf16(text, 19);
+        digits(2, 4, year);
+        digits(7, 2, month);
+        digits(10, 2, day);
+        digits(13, 2, seconds / 3600);
+        digits(16, 2, seconds / 60 % 60);
+        digits(19, 2, seconds % 60);
+        bytes.append(text, sizeof text - 1);
     }
 
 private:
     static constexpr int64_t QuarterHourMs = 15 * 60 * 1000;
-    static constexpr int64_t JulianDayOfEpoch = 2440588;
     static int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b) < 0 ? 1 : 0); }
+    // The proleptic Gregorian date of a day count from 1970-01-01.
+    static void civilFromDays(int64_t days, int64_t& year, int& month, int& day)
+    {
+        const int64_t z = days + 719468;
+        const int64_t era = floorDiv(z, 146097);
+        const int64_t dayOfEra = z - era * 146097;
+        const int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+        const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+        const int64_t shifted = (5 * dayOfYear + 2) / 153;
+        day = static_cast<int>(dayOfYear - (153 * shifted + 2) / 5 + 1);
+        month = static_cast<int>(shifted < 10 ? shifted + 3 : shifted - 9);
+        year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    }
 
     QHash<int64_t, int> m_offsets;
 };
@@ -158,20 +210,18 @@ bool WriteText(TreeGridStore& grid, QIODevice& out, const QLocale& locale)
     grid.setDefaultNumbering();
     const std::vector<Column> columns = shownDataColumns(grid);
     Output output(out);
-    QString line;
     forEachRowBelowRoot(grid, [&](RowId row) {
-        line.resize(0);
         if (grid.level(row) != 1)
-            line += u'\t';
-        line += OneLine(grid.displayText(row, TreeColumn, locale));
+            output.bytes += '\t';
+        appendText(output.bytes, OneLine(grid.displayText(row, TreeColumn, locale)));
         for (const Column& column : columns) {
             if (grid.cell(row, column.value).isEmpty())
                 continue;
-            line += QStringLiteral("   [");
-            line += OneLine(grid.displayText(row, column.number, locale));
-            line += u']';
+            output.bytes += "   [";
+            appendText(output.bytes, OneLine(grid.displayText(row, column.number, locale)));
+            output.bytes += ']';
         }
-        output.line(line);
+        output.endLine();
     });
     return output.flush();
 }
@@ -189,7 +239,7 @@ bool WriteCsv(TreeGridStore& grid, QIODevice& out, const QLocale& locale)
         std::vector<bool> inFiles(shown.size(), false);
         auto note = [&](RowId row, std::vector<bool>& found) {
             for (size_t i = 0; i < shown.size(); ++i)
-                if (!found[i] && !grid.cell(row, shown[i].value).isEmpty())
+                if (!found[i] && grid.hasCell(row, shown[i].value))
                     found[i] = true;
         };
         if (const RowId root = grid.firstChild(NoRow); root != NoRow)
@@ -204,62 +254,43 @@ bool WriteCsv(TreeGridStore& grid, QIODevice& out, const QLocale& locale)
     }
 
     Output output(out);
-    QString line;
-    line += TL(4123, QStringLiteral("Gruppen-Nr."));
-    line += u';';
+    QByteArray& line = output.bytes;
+    appendText(line, TL(4123, QStringLiteral("Gruppen-Nr.")));
     appendCsvField(line, grid.column(TreeColumn).title, false);
-    for (const Column& column : groupColumns) {
-        line += u';';
+    for (const Column& column : groupColumns)
         appendCsvField(line, grid.column(column.number).title, false);
-    }
-    line += u';';
     appendCsvField(line, TL(4122, QStringLiteral("Datei")), false);
-    for (const Column& column : fileColumns) {
-        line += u';';
+    for (const Column& column : fileColumns)
         appendCsvField(line, grid.column(column.number).title, false);
-    }
-    output.line(line);
+    output.endLine();
 
+    // Dates go through ValueTexts; every other value is read as a view of its text.
+    const KeyId date = grid.key(u"date");
+    const KeyId dateE = grid.key(u"dateE");
     int64_t groupNumber = 0;
-    QString groupPart;
+    QByteArray groupPart;
     ValueTexts values;
-    std::vector<CellValue> fields(fileColumns.size());
-    std::vector<int> fieldOf;
-    for (size_t i = 0; i < fileColumns.size(); ++i) {
-        if (fileColumns[i].value >= fieldOf.size())
-            fieldOf.resize(fileColumns[i].value + 1, -1);
-        fieldOf[fileColumns[i].value] = static_cast<int>(i);
-    }
+    QString scratch;
     forEachRowBelowRoot(grid, [&](RowId row) {
         if (grid.level(row) == 1) {
             ++groupNumber;
-            groupPart.resize(0);
-            groupPart += QString::number(groupNumber);
-            groupPart += u';';
+            groupPart = QByteArray::number(groupNumber);
             appendCsvField(groupPart, grid.displayText(row, TreeColumn, locale), true);
             for (const Column& column : groupColumns) {
-                groupPart += u';';
-                const bool has = !grid.cell(row, column.value).isEmpty();
+                const bool has = grid.hasCell(row, column.value);
                 appendCsvField(groupPart, has ? grid.displayText(row, column.number, locale) : QString(), true);
             }
             return;
         }
-        line.resize(0);
         line += groupPart;
-        line += u';';
-        appendCsvField(line, values.text(grid.text(row)), true);
-        // One pass over the row's cells fills the fields of the heading's columns.
-        for (CellValue& field : fields)
-            field = CellValue();
-        grid.forEachCell(row, [&](KeyId key, CellValue&& value) {
-            if (key < fieldOf.size() && fieldOf[key] >= 0)
-                fields[fieldOf[key]] = std::move(value);
-        });
-        for (const CellValue& field : fields) {
-            line += u';';
-            appendCsvField(line, values.text(field), true);
+        appendCsvField(line, grid.cellTextView(row, TextKey, scratch), true);
+        for (const Column& column : fileColumns) {
+            if (column.value == date || column.value == dateE)
+                values.appendDate(line, grid.cell(row, column.value));
+            else
+                appendCsvField(line, grid.cellTextView(row, column.value, scratch), true);
         }
-        output.line(line);
+        output.endLine();
     });
     return output.flush();
 }

@@ -228,7 +228,7 @@ TEST_F(ReportsTest, CsvDatesAreTheStoredLocalTimesInAnyZone)
         std::vector<CellValue> dates;
         // Around the change to and from summer time, and far from it.
         for (const int64_t seconds : {1711846799LL, 1711846800LL, 1711850400LL, 1727571600LL, 1727575199LL,
-                                      1727575200LL, 1696089600LL, 1712412000LL, 0LL, 4102444800LL}) {
+                                      1727575200LL, 1696089600LL, 1712412000LL, 0LL, 4102444800LL, -1577923200LL, -62135596800LL + 86400}) {
             dates.push_back(CellValue::fromDateMs(seconds * 1000 + 999));
             const RowId file = values.grid.addRow(group, QStringLiteral("f%1").arg(seconds));
             values.grid.setCell(file, u"date", dates.back());
