@@ -16,6 +16,11 @@ public:
     virtual QStringList checkedSourceFolders() const = 0;
     // The window's title base: product word, version and edition markers.
     virtual QString appTitleText() const = 0;
+    // FilterHinzufügen and FilterHinzufügenOrdner: a checked file or folder filter, unless the list
+    // already holds it in any letter case (a message says so); the trimmed text is written back.
+    // They work while the main window is hidden.
+    virtual void FilterHinzufügen(QString& filterText) = 0;
+    virtual void FilterHinzufügenOrdner(QString& filterText) = 0;
 };
 
 namespace MainWindow {

@@ -3,6 +3,8 @@
 #include "controls/kxFrame/kxFrame.h"
 #include "core/Trap.h"
 #include "setup/OptionControls.h"
+#include "setup/SizeFilterFrame.h"
+#include "setup/SizeUnitRule.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -36,7 +38,8 @@ SearchOptionsPage::SearchOptionsPage(QWidget* parent)
       chkZipSizeFilter(CheckBox(QStringLiteral("chkZipSizeFilter"), 4019,
                                 QStringLiteral("Dateien ab der folgenden Größe nicht entpacken:"))),
       txtFilterGröße2(new QLineEdit(QStringLiteral("20"))),
-      cboFilterGrößeTyp2(new QComboBox)
+      cboFilterGrößeTyp2(new QComboBox),
+      sizeFilters(new SizeFilterFrame)
 {
     kxFrame* run = AddFrame(content(), QStringLiteral("fraSuchoptionen"), 3967, QStringLiteral("Suchoptionen"));
     for (QCheckBox* box : {chkFilterverwendung, chkPrio, chkAlleGruppenAufklappen, chkShowOwner, chkShowAttr,
@@ -66,10 +69,10 @@ SearchOptionsPage::SearchOptionsPage(QWidget* parent)
 
     txtFilterGröße2->setObjectName(QStringLiteral("txtFilterGröße"));
     txtFilterGröße2->setProperty("Index", 2);
-    MakeNumberBox(txtFilterGröße2, 5);
     cboFilterGrößeTyp2->setObjectName(QStringLiteral("cboFilterGrößeTyp"));
     cboFilterGrößeTyp2->setProperty("Index", 2);
-    cboFilterGrößeTyp2->addItems({QStringLiteral("Bytes"), QStringLiteral("KB"), QStringLiteral("MB")});
+    SizeUnitRule::FillUnits(cboFilterGrößeTyp2);
+    SizeUnitRule::Bind(cboFilterGrößeTyp2, txtFilterGröße2);
     cboFilterGrößeTyp2->setCurrentIndex(2);
     auto* limitRow = new QHBoxLayout;
     limitRow->addWidget(chkZipSizeFilter);
@@ -77,6 +80,7 @@ SearchOptionsPage::SearchOptionsPage(QWidget* parent)
     limitRow->addWidget(cboFilterGrößeTyp2);
     limitRow->addStretch();
     archives->addLayout(limitRow);
+    content()->addWidget(sizeFilters);
 
     connect(chkZipSizeFilter, &QCheckBox::stateChanged, this, &SearchOptionsPage::chkZipSizeFilter_Click);
     chkZipSizeFilter_Click();
@@ -105,7 +109,8 @@ void SearchOptionsPage::loadSetup(const SetupSettings& setup)
     txtTempFolder->setText(s.TempFolder);
     chkZipSizeFilter->setChecked(s.ExtractSizeLimitEnabled);
     cboFilterGrößeTyp2->setCurrentIndex(s.ExtractSizeLimit.UnitIndex);
-    txtFilterGröße2->setText(s.ExtractSizeLimit.Text);
+    SizeUnitRule::SetNumber(txtFilterGröße2, s.ExtractSizeLimit.Text);
+    sizeFilters->loadSetup(setup);
 }
 
 void SearchOptionsPage::storeSetup(SetupSettings& setup) const
@@ -123,4 +128,5 @@ void SearchOptionsPage::storeSetup(SetupSettings& setup) const
     s.ExtractSizeLimitEnabled = chkZipSizeFilter->isChecked();
     s.ExtractSizeLimit.UnitIndex = cboFilterGrößeTyp2->currentIndex();
     s.ExtractSizeLimit.Text = txtFilterGröße2->text();
+    sizeFilters->storeSetup(setup);
 }

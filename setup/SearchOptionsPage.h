@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class SizeFilterFrame;
 
 // Page 2 of the main window: the options of the run and of archive scanning (and the size filters).
 class SearchOptionsPage : public OptionPageWidget {
@@ -34,4 +35,6 @@ public:
     // txtFilterGröße(2) and cboFilterGrößeTyp(2): the archive members' size limit.
     QLineEdit* txtFilterGröße2;
     QComboBox* cboFilterGrößeTyp2;
+    // The frame "Dateigröße": empty files and the two size filters.
+    SizeFilterFrame* sizeFilters;
 };

@@ -9,6 +9,18 @@
 
 namespace {
 
+// Shows a chooser with check boxes, its placement kept in the settings file: the checked paths in order.
+QStringList CheckedPaths(frmFileFolderDialog& chooser)
+{
+    chooser.m_Checkboxes = true;
+    chooser.m_IniDatei = Process().SettingsFilePath;
+    chooser.exec();
+    QStringList paths;
+    for (int32_t i = 1; i <= chooser.m_Items.Count(); ++i)
+        paths << chooser.m_Items.Item(i);
+    return paths;
+}
+
 SetupPrompts ProgramPrompts()
 {
     SetupPrompts prompts;
@@ -20,16 +32,19 @@ SetupPrompts ProgramPrompts()
     };
     prompts.ChooseFolders = [](QWidget* owner) {
         frmFileFolderDialog chooser(owner);
-        chooser.m_Checkboxes = true;
         chooser.m_ShowFiles = false;
         chooser.m_CreateFoldersAllowed = false;
         chooser.m_ShowCTRLkeyInfo = false;
-        chooser.m_IniDatei = Process().SettingsFilePath;
-        chooser.exec();
-        QStringList folders;
-        for (int32_t i = 1; i <= chooser.m_Items.Count(); ++i)
-            folders << chooser.m_Items.Item(i);
-        return folders;
+        return CheckedPaths(chooser);
+    };
+    prompts.ChooseFilterPaths = [](QWidget* owner, bool withFiles, const QString& startFolder) {
+        frmFileFolderDialog chooser(owner);
+        chooser.m_ShowFiles = withFiles;
+        chooser.m_CreateFoldersAllowed = !withFiles;
+        chooser.m_Ordnervorgabe = startFolder;
+        // The hint on Ctrl stays for the files only.
+        chooser.m_ShowCTRLkeyInfo = withFiles;
+        return CheckedPaths(chooser);
     };
     prompts.BrowseFolder = [](QWidget* owner, const QString& title, const QString& startFolder) {
         return z_Filesystem::xBrowse(owner, title, startFolder);

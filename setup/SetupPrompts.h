@@ -16,6 +16,9 @@ struct SetupPrompts {
         Input;
     // The folder chooser with check boxes (its placement kept in the settings file): the chosen folders.
     std::function<QStringList(QWidget* owner)> ChooseFolders;
+    // The chooser with check boxes for filter entries: the checked files (withFiles) or folders, in
+    // order; folders may be made in it and startFolder is preselected.
+    std::function<QStringList(QWidget* owner, bool withFiles, const QString& startFolder)> ChooseFilterPaths;
     // One folder, starting at startFolder; "" when cancelled.
     std::function<QString(QWidget* owner, const QString& title, const QString& startFolder)> BrowseFolder;
     // Shows the folder in the file manager.

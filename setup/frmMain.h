@@ -59,6 +59,10 @@ public:
     std::vector<int32_t> criteriaValues() const override;
     QStringList checkedSourceFolders() const override;
     QString appTitleText() const override { return AppTitleText; }
+    void FilterHinzufügen(QString& filterText) override;
+    void FilterHinzufügenOrdner(QString& filterText) override;
+    // The folders the user checks in the chooser, which starts at startFolder, as folder filters.
+    void FilterAuswählenOrdner(const QString& startFolder);
 
     // The page shown; whoever changes it calls ShowProperty.
     uint8_t currentPage() const { return m_currentPage; }

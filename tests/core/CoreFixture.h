@@ -93,9 +93,13 @@ public:
     }
     QStringList checkedSourceFolders() const override { return folders; }
     QString appTitleText() const override { return title; }
+    void FilterHinzufügen(QString& filterText) override { fileFilters << filterText; }
+    void FilterHinzufügenOrdner(QString& filterText) override { folderFilters << filterText; }
 
     bool throwing = false;
     std::vector<int32_t> criteria;
     QStringList folders;
     QString title;
+    QStringList fileFilters;
+    QStringList folderFilters;
 };

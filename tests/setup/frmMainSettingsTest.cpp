@@ -33,7 +33,8 @@ protected:
     }
 };
 
-// Sections as the settings file writes them, with values away from the defaults.
+// Sections as the settings file writes them, with values away from the defaults (the two size
+// comparisons opposite, as the window always holds them).
 const QByteArray Stored = "[DupVerz]\r\nIgnoreMP3Tags=1\r\nIgnoreExif=0\r\nIgnoreChars=1\r\nIgnoreCharsText=\" _\"\r\n"
                           "CompareFileEndFirst=0\r\nIgnoreTime=1\r\nCompareBuffer0=4096\r\nCompareBuffer1=100000\r\n"
                           "CompareBuffer2=10000\r\nCompareBuffer3=100000\r\nSuchkriterien0=0\r\nSuchkriterien1=0\r\n"
@@ -49,7 +50,7 @@ const QByteArray Stored = "[DupVerz]\r\nIgnoreMP3Tags=1\r\nIgnoreExif=0\r\nIgnor
                           "[Dateifilter]\r\nVerwenden=1\r\n[DupFilter]\r\nFiltertyp=1\r\nF0=*.tmp\r\nC0=-1\r\n"
                           "[DateiFilterPlatzhalter]\r\nAktiv=0\r\n[DateiFilterGrossKlein]\r\nAktiv=1\r\n"
                           "[DateiFilterHardlink]\r\nAktiv=0\r\n[FilterGrösse]\r\nAktiv=1\r\nArt=1\r\nTyp=1\r\n"
-                          "Grösse=500\r\nAktiv2=0\r\nArt2=1\r\nTyp2=0\r\nGrösse2=0\r\n[Ordnerfilter]\r\nVerwenden=0\r\n"
+                          "Grösse=500\r\nAktiv2=0\r\nArt2=0\r\nTyp2=0\r\nGrösse2=0\r\n[Ordnerfilter]\r\nVerwenden=0\r\n"
                           "[DupFilterOrdner]\r\nFiltertyp=0\r\nF0=/proc\r\nC0=0\r\n[OrdnerFilterPlatzhalter]\r\n"
                           "Aktiv=0\r\n[OrdnerFilterGrossKlein]\r\nAktiv=0\r\n[OrdnerFilterUnterordner]\r\nAktiv=1\r\n"
                           "[Dateiansicht]\r\nD0=txt\r\nC0=-1\r\n[PICendungen]\r\nD0=gif\r\nC0=0\r\n";

@@ -1,0 +1,20 @@
+// The public ways into the filter pages: the result window adds filters through them while this
+// window is hidden, the folder grid's menu chooses folder filters.
+#include "setup/FileFilterPage.h"
+#include "setup/FolderFilterPage.h"
+#include "setup/frmMain.h"
+
+void frmMain::FilterHinzufügen(QString& filterText)
+{
+    static_cast<FileFilterPage*>(picOptionen[PageFileFilter])->addFilter(filterText);
+}
+
+void frmMain::FilterHinzufügenOrdner(QString& filterText)
+{
+    static_cast<FolderFilterPage*>(picOptionen[PageFolderFilter])->addFilter(filterText);
+}
+
+void frmMain::FilterAuswählenOrdner(const QString& startFolder)
+{
+    static_cast<FolderFilterPage*>(picOptionen[PageFolderFilter])->FilterAuswählenOrdner(startFolder);
+}
