@@ -75,9 +75,10 @@ frmMain::frmMain(QWidget* parent)
                    new SavedResultsPage(this), m_searchCriteriaPage,       new ProfilesPage(this)};
     m_searchCriteriaPage->setSearchOptions(m_searchOptionsPage);
     m_searchCriteriaPage->chkSuchKriterien_Click(CriterionModified);
-    connect(m_sourceFolderPage, &SourceFolderPage::folderFilterRequested, this, [this] {
+    connect(m_sourceFolderPage, &SourceFolderPage::folderFilterRequested, this, [this](const QString& startFolder) {
         m_currentPage = PageFolderFilter;
         ShowProperty();
+        FilterAuswählenOrdner(startFolder);
     });
     Init_Keys();
     qApp->installEventFilter(this);

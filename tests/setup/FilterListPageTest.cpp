@@ -2,6 +2,7 @@
 
 #include "setup/FileFilterPage.h"
 #include "setup/FolderFilterPage.h"
+#include "setup/SourceFolderPage.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -136,4 +137,18 @@ TEST_F(FilterListPageTest, SubfolderOptionOnlyInIncludeMode)
     EXPECT_FALSE(subfolders->isEnabled());
     EXPECT_TRUE(subfolders->isChecked());
 }
+
+// The folder grid's menu shows the folder filter page and starts the chooser at the highlighted row.
+TEST_F(FilterListPageTest, TheFolderGridsMenuChoosesFolderFilters)
+{
+    frmMain* window = open();
+    window->sourceFolderPage()->Ordner_Add(folder.path(), false, QString(), true);
+    chosen = {folder.filePath("a")};
+    window->sourceFolderPage()->mnOrdnerFilterOrdner_Click();
+    EXPECT_EQ(window->currentPage(), PageFolderFilter);
+    EXPECT_EQ(asked, QStringList{"chooser|folders|" + folder.path()});
+    EXPECT_EQ(Entries(*static_cast<FolderFilterPage*>(window->picOptionen[PageFolderFilter])),
+              QStringList{"+" + folder.filePath("a")});
+}
+
 }  // namespace
