@@ -1,5 +1,6 @@
 #include "tests/setup/MainWindowFixture.h"
 
+#include "setup/SearchOptionsPage.h"
 #include "setup/SizeFilterFrame.h"
 
 #include <QCheckBox>
@@ -152,4 +153,25 @@ TEST_F(SizeFilterFrameTest, AStoredSizeTheBoxWouldNotTakeKeepsTheValue)
         EXPECT_EQ(stored.Search.SizeFilterLimit1.Text, c.shown) << c.name;
     }
 }
+// The archive limit's boxes follow the same rule, starting at "20" "MB".
+TEST_F(SizeFilterFrameTest, TheArchiveLimitFollowsTheUnitRule)
+{
+    SearchOptionsPage page;
+    QLineEdit* number = page.txtFilterGröße2;
+    EXPECT_EQ(number->text(), "20");
+    EXPECT_EQ(number->maxLength(), 3);
+    page.cboFilterGrößeTyp2->setCurrentIndex(1);
+    number->setText(QStringLiteral("12345"));
+    page.cboFilterGrößeTyp2->setCurrentIndex(2);
+    EXPECT_EQ(number->text(), "123");
+
+    SetupSettings setup;
+    setup.Search.ExtractSizeLimit = {QStringLiteral("4000"), 2};
+    page.loadSetup(setup);
+    EXPECT_EQ(number->text(), "123") << "four digits do not fit a size in MB";
+    setup.Search.ExtractSizeLimit = {QStringLiteral("999"), 2};
+    page.loadSetup(setup);
+    EXPECT_EQ(number->text(), "999");
+}
+
 }  // namespace
