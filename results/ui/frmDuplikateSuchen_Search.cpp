@@ -12,6 +12,7 @@
 #include "results/ui/SearchProgressPanel.h"
 #include "search/ArchiveMembers.h"
 #include "search/ContentComparer.h"
+#include "search/RunSignals.h"
 #include "search/SearchFilters.h"
 #include "search/SearchLog.h"
 
@@ -112,7 +113,14 @@ bool frmDuplikateSuchen::Start()
     archives.SetFileReceiver(search.memberReceiver());
     search.walk().SetArchiveLister(&archives);
     SearchResultRun run(search, m_rows, hooks, m_control, m_parameters, m_statistics);
-    return run.Start(m_start.Folders, m_start.Setup.LowPriority);
+    const CancelOnSignals cancelOnSignals;
+    const bool close = run.Start(m_start.Folders, m_start.Setup.LowPriority);
+    // SIGINT, SIGTERM or SIGHUP ended the run: the archive copies go, then the process ends as asked.
+    if (cancelOnSignals.Caught() != 0) {
+        m_scratch.Remove();
+        cancelOnSignals.Reraise();
+    }
+    return close;
 }
 
 void frmDuplikateSuchen::Start_CreateSourceFolderMenu(int32_t index, const QString& path)
