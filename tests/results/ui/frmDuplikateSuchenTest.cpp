@@ -1,6 +1,10 @@
 #include "results/ui/frmDuplikateSuchen.h"
 
 #include "core/RunState.h"
+#include "core/modMain.h"
+#include "core/z_Translate.h"
+#include "results/ResultNavigation.h"
+#include "tests/support/TextFit.h"
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandStatusBar.h"
 #include "kit/ui/TreeGridView.h"
@@ -268,3 +272,66 @@ TEST_F(ResultWindowTest, BusyModeIsAFlagThatDisablesTheCommandsAndTheGridAndLeav
 }
 
 }  // namespace
+
+namespace {
+
+// The window while its search runs and once it shows the groups, in German (7) and English (9);
+// the pictures go to $ZORVEX_SCREENSHOT_DIR when it is set.
+class ResultWindowLookTest : public ResultWindowTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        ResultWindowTest::SetUp();
+        if (GetParam() != z_Translate::LangGerman) {
+            ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("lang"))));
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVEX_SOURCE_ROOT "/lang/eng.lng"),
+                                    folder.filePath(QStringLiteral("lang/eng.lng"))));
+        }
+        modMain::StoreSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QString::number(GetParam()));
+        z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
+    }
+    void TearDown() override
+    {
+        z_Translate::Exit_Sprache();
+        ResultWindowTest::TearDown();
+    }
+    void Save(QWidget& widget, const char* name)
+    {
+        const QString folderPath = qEnvironmentVariable("ZORVEX_SCREENSHOT_DIR");
+        if (folderPath.isEmpty())
+            return;
+        EXPECT_TRUE(widget.grab().save(QDir(folderPath).filePath(QStringLiteral("%1-%2.png").arg(name).arg(GetParam()))));
+    }
+};
+
+}  // namespace
+
+TEST_P(ResultWindowLookTest, ThePanelAndTheGroupsShowWithoutClippedTexts)
+{
+    Write("many/f", QByteArray(64 * 1024, 'x'), 300);
+    frmDuplikateSuchen* raw = nullptr;
+    QStringList clippedInPanel;
+    bool saved = false;
+    PanelScript script(raw, [&](frmDuplikateSuchen& w) {
+        if (!saved && w.statistics().FilesChecked > 50) {
+            saved = true;
+            clippedInPanel = ClippedTexts(w.picInfo);
+            Save(w, "frmDuplikateSuchen-search");
+        }
+        return true;
+    });
+    window = raw = new frmDuplikateSuchen(Start());
+    window->resize(1000, 640);
+    window->show();
+    QCoreApplication::processEvents();
+    raw = nullptr;
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(clippedInPanel, QStringList{});
+    ResultNavigation(window->rows()).AufundZuklappen(true);
+    EXPECT_EQ(ClippedTexts(window), QStringList{});
+    Save(*window, "frmDuplikateSuchen-result");
+    Close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ResultWindowLookTest, testing::Values(z_Translate::LangGerman, z_Translate::LangEnglish));
