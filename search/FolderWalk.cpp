@@ -211,6 +211,9 @@ void FolderWalk::CountFolder(Listing& listing, std::string& path, int32_t& folde
             if (now > LastProgressTick + interval) {
                 ShowCountStatus(path);
                 LastProgressTick = now;
+            } else {
+                // Counting a large tree takes longer than a time slice: the window stays responsive.
+                m_control.LetEventsThrough();
             }
             if (RunState == RunCancel)
                 return;
