@@ -60,22 +60,34 @@ public:
 };
 
 // The groups in the grid's order, a file as its folder ("path", and for an archive member its
-// folder inside the archive, "pathA") and its name.
+// folder inside the archive, "pathA") and its name. Texts are read as views into the store's pool.
 void PrintGroups(const TreeGridStore& grid, const ResultCellKeys& k, FILE* out)
 {
     const RowId root = grid.firstChild(NoRow);
     if (root == NoRow)
         return;
+    QString folderScratch;
+    QString innerScratch;
+    QString nameScratch;
+    QString line;
     for (RowId group = grid.firstChild(root); group != NoRow; group = grid.nextSibling(group)) {
         for (RowId file = grid.firstChild(group); file != NoRow; file = grid.nextSibling(file)) {
-            QString path = grid.cell(file, k.path).toText();
-            const QString inner = grid.cell(file, k.pathA).toText();
-            if (!inner.isEmpty())
-                path += (inner.startsWith(u'/') ? QString() : QStringLiteral("/")) + inner;
-            while (path.size() > 1 && path.endsWith(u'/'))
-                path.chop(1);
-            const QByteArray line = (path + u'/' + grid.text(file).toText()).toUtf8();
-            std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), out);
+            line.clear();
+            line += grid.cellTextView(file, k.path, folderScratch);
+            if (grid.cellInt(file, k.archiv) != 0) {
+                const QStringView inner = grid.cellTextView(file, k.pathA, innerScratch);
+                if (!inner.isEmpty()) {
+                    if (!inner.startsWith(u'/'))
+                        line += u'/';
+                    line += inner;
+                }
+            }
+            while (line.size() > 1 && line.endsWith(u'/'))
+                line.chop(1);
+            line += u'/';
+            line += grid.cellTextView(file, TextKey, nameScratch);
+            const QByteArray bytes = line.toUtf8();
+            std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
             std::fputc('\n', out);
         }
         std::fputc('\n', out);
