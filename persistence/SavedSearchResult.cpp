@@ -44,8 +44,9 @@ QString SavedSearchResult::baseName() const
                                               : z_Filesystem::xGetFileNameWithoutExtension(ReportFileName);
 }
 
-void SavedSearchResult::Report_Speichern(bool saveAs)
+bool SavedSearchResult::Report_Speichern(bool saveAs)
 {
+    bool saved = false;
     QString rowFile;
     QString name;
     int64_t rowIndex = 0;
@@ -54,7 +55,9 @@ void SavedSearchResult::Report_Speichern(bool saveAs)
         TreeGridStore& grid = m_rows.Grid();
         grid.setDefaultNumbering();
         rowCount = grid.rowCount();
-        if (rowCount < 2)
+        // Without a group there is nothing that could be lost.
+        saved = rowCount < 2;
+        if (saved)
             return;
 
         if (saveAs || ReportFileName.isEmpty()) {
@@ -119,7 +122,9 @@ void SavedSearchResult::Report_Speichern(bool saveAs)
         sidecar.RecordCount = static_cast<int32_t>(rowCount);
         if (!writer.Commit(sidecar.Format()))
             throw FileError("Report_Speichern", writer.Error(), writer.FailedPath());
+        saved = true;
     }, rowFile, name, rowIndex, rowCount);
+    return saved;
 }
 
 void SavedSearchResult::applySidecar(const SavedResultSidecar& sidecar)

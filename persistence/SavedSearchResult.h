@@ -23,8 +23,9 @@ public:
     QString ReportFileName;
 
     // Saves the shown result; saveAs false reuses ReportFileName and asks only without one. Esc
-    // cancels; an earlier pair of the name stays whole after a cancel or a failure.
-    void Report_Speichern(bool saveAs);
+    // cancels; an earlier pair of the name stays whole after a cancel or a failure. True when the
+    // result is in its pair (or there was no group to save); false after a cancel or a failure.
+    bool Report_Speichern(bool saveAs);
     // Opens the pair named by ReportFileName into the empty grid. A damaged pair, a cancel or a read
     // failure leaves an empty grid with zero counters, never part of a result.
     void Report_Laden();

@@ -13,6 +13,7 @@
 #include "process/modProcess.h"
 #include "results/ResultNavigation.h"
 #include "results/ui/ResultGrid.h"
+#include "results/ui/ResultWindowCommands.h"
 #include "results/ui/ResultWindowPlacement.h"
 #include "results/ui/SearchProgressPanel.h"
 
@@ -88,6 +89,7 @@ void frmDuplikateSuchen::Form_Load()
         connect(picInfo, &SearchProgressPanel::lowPriorityClicked, this, [this] { chkAnwendungspriorität_Click(); });
 
         Init_Commandbar();
+        dispatcher = std::make_unique<ResultWindowCommands>(*this);
         m_resultGrid->Init_DupGrid();
         ResultGrid::Init_StatusBar(*cbrMain->statusBar());
         m_rows.ShowDupCount();
@@ -353,7 +355,11 @@ void frmDuplikateSuchen::SetCommandChecked(int commandId, bool checked)
 
 void frmDuplikateSuchen::RefreshPreview() {}
 
-void frmDuplikateSuchen::File_Delete(bool, bool) {}
+void frmDuplikateSuchen::File_Delete(bool recycle, bool second)
+{
+    if (dispatcher)
+        dispatcher->File_Delete(recycle, second);
+}
 
 void frmDuplikateSuchen::ShowContextMenu(int menuId)
 {
@@ -367,4 +373,8 @@ void frmDuplikateSuchen::Kontextmenu_Datei_ChangeVisible(bool visible)
 
 void frmDuplikateSuchen::ShellContextMenu(const QString&) {}
 
-void frmDuplikateSuchen::cbrMain_Execute(CommandControl*) {}
+void frmDuplikateSuchen::cbrMain_Execute(CommandControl* control)
+{
+    if (dispatcher)
+        dispatcher->cbrMain_Execute(control);
+}

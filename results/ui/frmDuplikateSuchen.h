@@ -20,6 +20,7 @@
 class CommandBars;
 class CommandControl;
 class ResultGrid;
+class ResultWindowCommands;
 class SearchProgressPanel;
 class QSplitter;
 
@@ -60,8 +61,10 @@ public:
     std::unique_ptr<ResultCommandBars> commands;
     void Init_Commandbar() { commands->Init_Commandbar(); }
     void Toolbar_ChangeIconSize() { commands->Toolbar_ChangeIconSize(); }
-    // Every executed command arrives here: the dispatcher's seam.
+    // Every executed command arrives here and runs through the dispatcher.
     void cbrMain_Execute(CommandControl* control);
+    // The commands' procedures and their dispatcher; made after the bars.
+    std::unique_ptr<ResultWindowCommands> dispatcher;
 
     bool m_Activated = false;
     bool m_Busy = false;

@@ -22,7 +22,7 @@ protected:
         source.window.captions = {QStringLiteral("/home/anna"), QStringLiteral("/media/a\"b")};
         SavedSearchResult saving(source.rows, source.parameters, source.view, source.window);
         dialogs->answers = {QStringLiteral("/anywhere/else/") + name + QStringLiteral(".def")};
-        saving.Report_Speichern(false);
+        ASSERT_TRUE(saving.Report_Speichern(false));
         ASSERT_EQ(saving.ReportFileName, name + QStringLiteral(".zsr2"));
     }
 };
@@ -90,13 +90,13 @@ TEST_F(SavedSearchResultTest, ACancelledOrFailedSaveKeepsTheEarlierPair)
     SavedSearchResult saving(source.rows, source.parameters, source.view, source.window);
     saving.ReportFileName = QStringLiteral("abc.zsr2");
     saving.SetStep([](int64_t done, int64_t) { return done >= 4; });
-    saving.Report_Speichern(false);
+    EXPECT_FALSE(saving.Report_Speichern(false)) << "stopped";
     EXPECT_EQ(Bytes(QStringLiteral("abc.zsr2")), rows);
     EXPECT_EQ(Bytes(QStringLiteral("abc.ini2")), sidecar);
 
     // A cancelled save under a new name leaves no file, but the window keeps the name.
     dialogs->answers = {InFolder(QStringLiteral("neu.zsr2"))};
-    saving.Report_Speichern(true);
+    EXPECT_FALSE(saving.Report_Speichern(true));
     EXPECT_EQ(saving.ReportFileName, QStringLiteral("neu.zsr2"));
     EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("abc.ini2"), QStringLiteral("abc.zsr2")}));
 
@@ -105,7 +105,7 @@ TEST_F(SavedSearchResultTest, ACancelledOrFailedSaveKeepsTheEarlierPair)
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("abc.ini2/inside")));
     saving.SetStep({});
     saving.ReportFileName = QStringLiteral("abc.zsr2");
-    saving.Report_Speichern(false);
+    EXPECT_FALSE(saving.Report_Speichern(false)) << "failed";
     EXPECT_EQ(reports.size(), 1) << "the failure is reported";
     EXPECT_EQ(Bytes(QStringLiteral("abc.zsr2")), rows);
     EXPECT_EQ(FolderEntries(),
