@@ -19,9 +19,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
-#include <optional>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -62,31 +64,31 @@ unsigned char TypeOf(int dirFd, const dirent64& entry)
 
 }  // namespace
 
-// One open folder listing; closed with the object.
-class FolderWalk::Listing {
-public:
+// A folder on the walk's path: its listing while open, and what reopening it and resuming its
+// listing takes when it was closed to keep the number of open descriptors bounded.
+struct FolderWalk::Frame {
+    std::unique_ptr<DirReader> entries;
+    Identity identity;
+    size_t pathLength = 0;   // the folder's path is the walk path's first pathLength bytes
+    int64_t resumeAt = 0;    // directory offset after the last entry taken
+    bool viaLink = false;    // entered through a folder link, so reopened by following it
+
     // Takes an open folder descriptor; false (and the descriptor closed) when it is no folder.
-    bool Adopt(int fd, Identity& identity)
+    bool Adopt(int fd)
     {
         struct stat st;
         if (fd < 0)
             return false;
-        m_entries.emplace(fd);
+        entries = std::make_unique<DirReader>(fd);
         if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
-            m_entries.reset();
+            entries.reset();
             return false;
         }
         identity = {st.st_dev, st.st_ino};
-        Dev = st.st_dev;
         return true;
     }
-    int Fd() const { return m_entries->Fd(); }
-    const dirent64* Next() { return m_entries->Next(); }
-
-    uint64_t Dev = 0;
-
-private:
-    std::optional<DirReader> m_entries;
+    int Fd() const { return entries->Fd(); }
+    uint64_t Dev() const { return identity.Dev; }
 };
 
 size_t FolderWalk::IdentityHash::operator()(const Identity& id) const
@@ -142,8 +144,8 @@ bool FolderWalk::PassesFolderFilter(std::string_view name, std::string_view path
 // The folder rule of the count and the walk. A folder link is followed only with "skip junctions"
 // off; with it on, no other mount is entered either. The folder is looked at before it is opened,
 // so an automount point that is not entered is not mounted either.
-bool FolderWalk::OpenSubfolder(Listing& parent, const char* name, unsigned char type, std::string_view path,
-                               Listing& child)
+bool FolderWalk::OpenSubfolder(const Frame& parent, const char* name, unsigned char type, std::string_view path,
+                               Frame& child)
 {
     if (CurrentIncludeSubfolders != 1)
         return false;
@@ -156,69 +158,173 @@ bool FolderWalk::OpenSubfolder(Listing& parent, const char* name, unsigned char 
     if (statx(parent.Fd(), name, lookup, STATX_TYPE | STATX_INO, &sx) != 0 || !S_ISDIR(sx.stx_mode))
         return false;
     const Identity identity{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino};
-    const bool mountRoot = identity.Dev != parent.Dev || (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    const bool mountRoot = identity.Dev != parent.Dev() || (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     if ((skipJunctions && mountRoot) || !PassesFolderFilter(name, path) || !MayEnter(identity))
         return false;
-    Identity opened;
-    return child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (link ? 0 : O_NOFOLLOW)), opened);
+    child.viaLink = link;
+    child.pathLength = path.size();
+    return child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (link ? 0 : O_NOFOLLOW)));
 }
 
-bool FolderWalk::OpenSource(const QString& folder, std::string& path, Listing& listing)
+bool FolderWalk::OpenSource(const QString& folder, std::string& path, Frame& root)
 {
     path = folder.toStdString();
     while (!path.empty() && path.back() == '/')
         path.pop_back();
-    Identity identity;
+    root.pathLength = path.size();
     const char* openPath = path.empty() ? "/" : path.c_str();
-    return listing.Adopt(open(openPath, FolderOpenFlags), identity) && MayEnter(identity);
+    return root.Adopt(open(openPath, FolderOpenFlags)) && MayEnter(root.identity);
+}
+
+// ---- The traversal of count and walk ------------------------------------------------------------
+
+// Depth-first, on an explicit stack, so that depth costs no machine stack: a level keeps its path
+// bytes and a small frame. Only the source folder and the deepest OpenFolderLimit folders stay open;
+// a folder closed on the way down is reopened on the way back through ".." of its child (checked to
+// be the same folder), else name by name from the source folder, and its listing resumes where it was.
+template <class Visitor>
+void FolderWalk::Traverse(Frame root, std::string& path, Visitor& visitor)
+{
+    std::vector<Frame> stack;
+    stack.push_back(std::move(root));
+    size_t firstOpen = 1;  // besides the source folder, frames [firstOpen, size) are open
+    if (!visitor.Entered(path))
+        return;
+    while (!stack.empty()) {
+        const size_t top = stack.size() - 1;
+        const dirent64* entry = stack[top].entries ? stack[top].entries->Next() : nullptr;
+        if (!entry) {
+            Frame done = std::move(stack.back());
+            stack.pop_back();
+            if (stack.empty())
+                return;
+            firstOpen = std::min(firstOpen, stack.size());
+            Frame& parent = stack.back();
+            path.resize(parent.pathLength);
+            if (!parent.entries) {
+                Reopen(stack, done, path);
+                firstOpen = stack.size() - 1;
+            }
+            if (!visitor.Returned(path))
+                return;
+            continue;
+        }
+        stack[top].resumeAt = entry->d_off;
+        const char* name = entry->d_name;
+        const size_t nameLength = std::strlen(name);
+        if (!IsValidText(name, nameLength)) {
+            visitor.UnreadableName(path, name);
+            continue;
+        }
+        const unsigned char type = TypeOf(stack[top].Fd(), *entry);
+        if (type == DT_DIR || type == DT_LNK) {
+            path.append(1, '/').append(name, nameLength);
+            Frame child;
+            if (OpenSubfolder(stack[top], name, type, path, child)) {
+                stack.push_back(std::move(child));
+                if (stack.size() - firstOpen > OpenFolderLimit) {
+                    Frame& oldest = stack[firstOpen++];
+                    oldest.entries.reset();
+                }
+                if (!visitor.Entered(path))
+                    return;
+                continue;
+            }
+            path.resize(stack[top].pathLength);
+            if (RunState == RunCancel)
+                return;
+        } else if (type == DT_REG) {
+            const size_t folderLength = path.size();
+            path.append(1, '/').append(name, nameLength);
+            const bool goOn = visitor.File(stack[top], name, path, folderLength);
+            path.resize(folderLength);
+            if (!goOn)
+                return;
+        }
+    }
+}
+
+// Reopens the folder now on top of the stack, whose listing was closed, coming back from its
+// subfolder `child`. A folder that cannot be reopened as the same folder ends its listing, logged.
+void FolderWalk::Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path)
+{
+    Frame& folder = stack.back();
+    const Identity wanted = folder.identity;
+    const auto adopt = [&](int fd) {
+        Frame opened;
+        if (!opened.Adopt(fd) || opened.identity != wanted)
+            return false;
+        folder.entries = std::move(opened.entries);
+        return true;
+    };
+    errno = 0;
+    bool reopened = child.entries && !child.viaLink && adopt(openat(child.Fd(), "..", FolderOpenFlags));
+    if (!reopened) {
+        // Name by name from the source folder, which stays open.
+        int fd = fcntl(stack.front().Fd(), F_DUPFD_CLOEXEC, 0);
+        for (size_t i = 1; fd >= 0 && i < stack.size(); ++i) {
+            const size_t from = stack[i - 1].pathLength + 1;
+            const std::string name = path.substr(from, stack[i].pathLength - from);
+            const int next = openat(fd, name.c_str(), FolderOpenFlags | (stack[i].viaLink ? 0 : O_NOFOLLOW));
+            close(fd);
+            fd = next;
+        }
+        reopened = adopt(fd);
+    }
+    int error = reopened ? 0 : (errno != 0 ? errno : ESTALE);
+    if (reopened && lseek(folder.Fd(), folder.resumeAt, SEEK_SET) < 0) {
+        error = errno;
+        folder.entries.reset();
+    }
+    if (error != 0)
+        LogFolderError(path, error, QStringLiteral("GetFiles:3"));
 }
 
 // ---- Counting -----------------------------------------------------------------------------------
+
+struct FolderWalk::CountVisitor {
+    FolderWalk& walk;
+    int32_t& folderCounter;
+    int64_t interval = Process().ProgressIntervalMs;
+    bool root = true;
+
+    bool Entered(std::string_view)
+    {
+        // The source folder was counted before it was opened.
+        if (!root)
+            ++folderCounter;
+        root = false;
+        return RunState != RunCancel;
+    }
+    bool Returned(std::string_view) { return RunState != RunCancel; }
+    // The walk skips names that are no text; so does the count, so that both agree.
+    void UnreadableName(std::string_view, const char*) {}
+    bool File(const Frame&, const char*, std::string& path, size_t folderLength)
+    {
+        ++walk.m_statistics.FilesTotal;
+        const int64_t now = TickNow();
+        if (now > walk.LastProgressTick + interval) {
+            walk.ShowCountStatus(std::string_view(path.data(), folderLength));
+            walk.LastProgressTick = now;
+        } else {
+            // Counting a large tree takes longer than a time slice: the window stays responsive.
+            walk.m_control.LetEventsThrough();
+        }
+        return RunState != RunCancel;
+    }
+};
 
 void FolderWalk::CountFiles(const QString& folder, int32_t& folderCounter)
 {
     ZxTrap("CountFiles", "frmDuplikateSuchen", [&] {
         std::string path;
-        Listing listing;
+        Frame root;
         ++folderCounter;
-        if (OpenSource(folder, path, listing))
-            CountFolder(listing, path, folderCounter);
+        if (!OpenSource(folder, path, root))
+            return;
+        CountVisitor visitor{*this, folderCounter};
+        Traverse(std::move(root), path, visitor);
     }, folderCounter, folder, CurrentIncludeSubfolders, m_parameters.SkipJunctions, m_statistics.FilesTotal);
-}
-
-void FolderWalk::CountFolder(Listing& listing, std::string& path, int32_t& folderCounter)
-{
-    const size_t folderLength = path.size();
-    const int64_t interval = Process().ProgressIntervalMs;
-    while (const dirent64* entry = listing.Next()) {
-        // The walk skips names that are no text; so does the count, so that both agree.
-        if (!IsValidText(entry->d_name, std::strlen(entry->d_name)))
-            continue;
-        const unsigned char type = TypeOf(listing.Fd(), *entry);
-        if (type == DT_DIR || type == DT_LNK) {
-            if (RunState == RunCancel)
-                return;
-            path.append(1, '/').append(entry->d_name);
-            Listing child;
-            if (OpenSubfolder(listing, entry->d_name, type, path, child)) {
-                ++folderCounter;
-                CountFolder(child, path, folderCounter);
-            }
-            path.resize(folderLength);
-        } else if (type == DT_REG) {
-            ++m_statistics.FilesTotal;
-            const int64_t now = TickNow();
-            if (now > LastProgressTick + interval) {
-                ShowCountStatus(path);
-                LastProgressTick = now;
-            } else {
-                // Counting a large tree takes longer than a time slice: the window stays responsive.
-                m_control.LetEventsThrough();
-            }
-            if (RunState == RunCancel)
-                return;
-        }
-    }
 }
 
 void FolderWalk::ShowCountStatus(std::string_view folder)
@@ -232,58 +338,56 @@ void FolderWalk::ShowCountStatus(std::string_view folder)
 
 // ---- Walk ---------------------------------------------------------------------------------------
 
+struct FolderWalk::WalkVisitor {
+    FolderWalk& walk;
+
+    bool Entered(std::string_view path)
+    {
+        if (RunState == RunCancel)
+            return false;
+        ++walk.m_statistics.FoldersChecked;
+        walk.m_view.ShowCurrentFolder(path);
+        return true;
+    }
+    bool Returned(std::string_view path)
+    {
+        if (RunState == RunCancel)
+            return false;
+        walk.m_view.ShowCurrentFolder(path);
+        return true;
+    }
+    void UnreadableName(std::string_view folder, const char* name) { walk.LogUnreadableName(folder, name); }
+    bool File(const Frame& folder, const char* name, std::string& path, size_t folderLength)
+    {
+        // An error in one file is reported and costs that file alone.
+        ZxTrapOr("GetFiles", "frmDuplikateSuchen", false, [&] {
+            walk.FileEntry(folder, name, path, folderLength);
+            return true;
+        }, [&] {
+            const SearchStatistics& s = walk.m_statistics;
+            return std::vector<QVariant>{SearchText::ToQString(path), QVariant::fromValue(s.FilesChecked),
+                                         QVariant::fromValue(s.FoldersChecked), QVariant::fromValue(s.FilesTotal)};
+        });
+        return RunState != RunCancel;
+    }
+};
+
 void FolderWalk::GetFiles(const QString& folder)
 {
     if (RunState == RunCancel)
         return;
     std::string path;
-    Listing listing;
-    const bool opened = ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { return OpenSource(folder, path, listing); },
+    Frame root;
+    const bool opened = ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { return OpenSource(folder, path, root); },
                                folder);
-    if (opened)
-        WalkFolder(listing, path);
-}
-
-void FolderWalk::WalkFolder(Listing& listing, std::string& path)
-{
-    const size_t folderLength = path.size();
-    ZxTrap("GetFiles", "frmDuplikateSuchen", [&] {
-        if (RunState == RunCancel)
-            return;
-        ++m_statistics.FoldersChecked;
-        m_view.ShowCurrentFolder(path);
-        while (const dirent64* entry = listing.Next()) {
-            const char* name = entry->d_name;
-            const size_t nameLength = std::strlen(name);
-            if (!IsValidText(name, nameLength)) {
-                LogUnreadableName(path, name);
-                continue;
-            }
-            const unsigned char type = TypeOf(listing.Fd(), *entry);
-            path.append(1, '/').append(name, nameLength);
-            if (type == DT_DIR || type == DT_LNK) {
-                Listing child;
-                if (OpenSubfolder(listing, name, type, path, child)) {
-                    WalkFolder(child, path);
-                    path.resize(folderLength);
-                    if (RunState == RunCancel)
-                        return;
-                    m_view.ShowCurrentFolder(path);
-                }
-            } else if (type == DT_REG) {
-                FileEntry(listing, name, path, folderLength);
-                if (RunState == RunCancel)
-                    return;
-            }
-            path.resize(folderLength);
-        }
-    }, SearchText::ToQString(path), m_statistics.FilesChecked, m_statistics.FoldersChecked,
-       m_statistics.FilesTotal);
-    path.resize(folderLength);
+    if (!opened)
+        return;
+    WalkVisitor visitor{*this};
+    ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { Traverse(std::move(root), path, visitor); }, folder);
 }
 
 // One regular file of the listing; `path` holds its full path, its folder the first folderLength bytes.
-void FolderWalk::FileEntry(Listing& listing, const char* name, std::string& path, size_t folderLength)
+void FolderWalk::FileEntry(const Frame& listing, const char* name, std::string& path, size_t folderLength)
 {
     ++m_statistics.FilesChecked;
     if (TickNow() > LastProgressTick + Process().ProgressIntervalMs)
@@ -297,14 +401,10 @@ void FolderWalk::FileEntry(Listing& listing, const char* name, std::string& path
 
     FindData data;
     data.Name = SearchText::ToQString(name);
-    if (!StatEntry(listing.Fd(), name, listing.Dev, data)) {
+    if (!StatEntry(listing.Fd(), name, listing.Dev(), data)) {
         int32_t error = z_API_Helper_Functions::LastOsError();
         if (error != ENOENT)
-            m_log.LogError(z_Translate::TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler "
-                                                                "aufgetreten: %2 (%3)"),
-                                           SearchText::ToQString(path),
-                                           z_API_Helper_Functions::GetAPIErrorText(true, error),
-                                           QStringLiteral("GetFiles:1")));
+            LogFolderError(path, error, QStringLiteral("GetFiles:1"));
         return;
     }
     // A file that was replaced by a link or a special file since the listing is not handed on.
@@ -346,6 +446,14 @@ void FolderWalk::FileEntry(Listing& listing, const char* name, std::string& path
         m_archives->GetFiles_ScanZIP(folder, path);
     else
         m_archives->GetFiles_ScanRARwide(path);
+}
+
+void FolderWalk::LogFolderError(std::string_view path, int32_t error, const QString& position)
+{
+    m_log.LogError(z_Translate::TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler "
+                                                        "aufgetreten: %2 (%3)"),
+                                   SearchText::ToQString(path), z_API_Helper_Functions::GetAPIErrorText(true, error),
+                                   position));
 }
 
 void FolderWalk::LogUnreadableName(std::string_view folder, const char* name)

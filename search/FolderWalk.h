@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 class RunControl;
 class SearchLog;
@@ -28,7 +29,8 @@ public:
 // with one statx. Only regular files are handed on; file links never are; FIFOs, sockets and devices are
 // never opened. Every folder is entered at most once per pass (by device and inode), so folder links
 // followed with "skip junctions" off cannot loop and bind mounts are not listed twice; /proc, /sys,
-// /dev, /run and the run's archive folder are never entered.
+// /dev, /run and the run's archive folder are never entered. Depth is limited by memory alone: the
+// walk keeps its own stack and a bounded number of open folders.
 class FolderWalk {
 public:
     // Groups one file and returns its extension in lower case (GetFiles_CheckFile).
@@ -68,18 +70,24 @@ private:
     struct IdentityHash {
         size_t operator()(const Identity& id) const;
     };
-    class Listing;
+    struct Frame;
+    struct CountVisitor;
+    struct WalkVisitor;
+    // Folders open at once below the source folder; deeper trees reopen the folders above.
+    static constexpr size_t OpenFolderLimit = 32;
 
     bool MayEnter(const Identity& folder);
     bool PassesFolderFilter(std::string_view name, std::string_view path) const;
-    bool OpenSubfolder(Listing& parent, const char* name, unsigned char type, std::string_view path,
-                       Listing& child);
-    bool OpenSource(const QString& folder, std::string& path, Listing& listing);
-    void CountFolder(Listing& listing, std::string& path, int32_t& folderCounter);
-    void WalkFolder(Listing& listing, std::string& path);
-    void FileEntry(Listing& listing, const char* name, std::string& path, size_t folderLength);
+    bool OpenSubfolder(const Frame& parent, const char* name, unsigned char type, std::string_view path,
+                       Frame& child);
+    bool OpenSource(const QString& folder, std::string& path, Frame& root);
+    template <class Visitor>
+    void Traverse(Frame root, std::string& path, Visitor& visitor);
+    void Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path);
+    void FileEntry(const Frame& listing, const char* name, std::string& path, size_t folderLength);
     void ShowCountStatus(std::string_view folder);
     void LogUnreadableName(std::string_view folder, const char* name);
+    void LogFolderError(std::string_view path, int32_t error, const QString& position);
 
     const SearchParameters& m_parameters;
     const FilterSet& m_filters;

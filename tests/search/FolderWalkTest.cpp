@@ -172,6 +172,37 @@ TEST_F(FolderWalkTest, CancelEndsTheWalkAtTheNextFile)
     EXPECT_EQ(statistics.FoldersChecked, 1);
 }
 
+TEST_F(FolderWalkTest, ATreeFarDeeperThanStackAndDescriptorLimitIsCountedAndWalkedWhole)
+{
+    constexpr int Depth = 100000;
+    // Files at the bottom, near the top and beside subfolders that are left and resumed: a folder
+    // closed on the way down must go on where its listing stopped.
+    const std::vector<int> levels{1, 2, 33, 34, 500, 50000, Depth - 1, Depth};
+    // In memory where the system has it: a hundred thousand folders on disk take minutes.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir memory(shm ? QStringLiteral("/dev/shm/zorvex-test-XXXXXX") : tree.PathOf(QStringLiteral("deep")));
+    const QString root = memory.path();
+    const DeepChain chain(root, Depth, [&](int folder, int level) {
+        if (std::find(levels.begin(), levels.end(), level) == levels.end())
+            return;
+        for (const char* name : {"a.txt", "b.txt", "c.txt", "x.txt", "y.txt", "z.txt"})
+            DeepChain::AddFile(folder, name);
+    });
+    const int openBefore = OpenDescriptorCount();
+    int mostOpen = 0;
+    MakeWalk().SetFileReceiver([&](const CandidateFile& file) {
+        mostOpen = std::max(mostOpen, OpenDescriptorCount() - openBefore);
+        received.push_back({std::string(file.Name), file.Size, 0});
+        return std::string();
+    });
+    const int64_t expected = static_cast<int64_t>(levels.size()) * 6;
+    EXPECT_EQ(Count(root), expected);
+    EXPECT_EQ(static_cast<int64_t>(Walk(root).size()), expected);
+    EXPECT_EQ(statistics.FoldersChecked, Depth + 1);
+    EXPECT_LT(mostOpen, 64);
+    EXPECT_TRUE(log.errors.empty()) << log.errors.front().toStdString();
+}
+
 TEST_F(FolderWalkTest, SizeFilterBoundaries)
 {
     struct Case {
