@@ -90,6 +90,7 @@ struct Candidate {
     ArchiveKind Kind = ArchiveKind::PlainFile;
     ContentMode Mode = ContentMode::Whole;  // what the file counts as: an MP3 file, a JPEG file, neither
     bool StatKnown = false;      // link count, inode and owner came from the walk
+    bool Unreadable = false;     // could not be opened or read once: never compared again
     // Bit per signature (1 whole file, 2 tag-free range): computed, and computed and usable.
     uint8_t SignatureKnown = 0;
     uint8_t SignatureValid = 0;

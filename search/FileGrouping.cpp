@@ -262,6 +262,8 @@ void FileGrouping::groupFile(const CandidateFile& file, Current& current)
     for (uint32_t index = first; index != CandidateCollection::None; index = m_candidates[index].NextVariant) {
         Candidate& head = m_candidates[index];
         last = index;
+        if (head.Unreadable)
+            continue;
         ++m_statistics.Comparisons;
         const bool mp3Files = current.mode == ContentMode::Mp3 && head.Mode == ContentMode::Mp3;
         const bool jpegFiles = current.mode == ContentMode::Jpeg && head.Mode == ContentMode::Jpeg;
@@ -274,6 +276,10 @@ void FileGrouping::groupFile(const CandidateFile& file, Current& current)
             addToGroupOf(index, file, current);
             return;
         }
+        // Either file's failure was logged once by the reader; an unreadable new file is no head.
+        if (SecondFileFailed(result))
+            return;
+        head.Unreadable = FirstFileFailed(result);
         keepSignaturesOfPair(head, current);
     }
     m_candidates.AddVariant(last, makeCandidate(file, current));
@@ -612,16 +618,27 @@ void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& fi
         for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {
             const bool hasSignature = headHasSignature(m_candidates[i]);
             enter(i, hasSignature, m_candidates[i].Signature);
+            index.Unreadable += m_candidates[i].Unreadable;
         }
     }
     const bool signedFile = fileHasSignature(current, 0);
+    bool fileUnreadable = false;
+    // True when the file's grouping ends with this head: it matched, or the file could not be read.
     const auto matches = [&](uint32_t headIndex, uint32_t ordinal) {
-        const Candidate& head = m_candidates[headIndex];
-        if (m_reader.CompareFiles_API(storedPath(head), m_contentPath, false, current.tags, false,
-                                      m_candidates.ComparedSize(head), current.comparedSize) != CompareEqual)
+        Candidate& head = m_candidates[headIndex];
+        if (head.Unreadable)
+            return false;
+        const CompareResult result = m_reader.CompareFiles_API(storedPath(head), m_contentPath, false, current.tags,
+                                                               false, m_candidates.ComparedSize(head),
+                                                               current.comparedSize);
+        head.Unreadable = FirstFileFailed(result);
+        index.Unreadable += head.Unreadable;
+        fileUnreadable = SecondFileFailed(result);
+        if (result != CompareEqual && !fileUnreadable)
             return false;
         m_statistics.Comparisons += ordinal;
-        addToGroupOf(headIndex, file, current);
+        if (!fileUnreadable)
+            addToGroupOf(headIndex, file, current);
         return true;
     };
     if (!signedFile) {
@@ -648,7 +665,7 @@ void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& fi
                 return;
         }
     }
-    m_statistics.Comparisons += index.Count;
+    m_statistics.Comparisons += index.Count - index.Unreadable;
     m_candidates.AddVariant(index.Last, makeCandidate(file, current));
     enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, current.signature[0]);
 }

@@ -97,6 +97,7 @@ private:
         std::vector<uint32_t> Unsigned;  // entries of heads without a signature
         uint32_t Last = 0;
         uint32_t Count = 0;
+        uint32_t Unreadable = 0;  // heads that are never compared again
     };
     std::vector<IndexEntry> m_indexEntries;
     std::vector<VariantIndex> m_variantIndexes;

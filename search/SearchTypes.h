@@ -70,6 +70,16 @@ enum CompareResult : int32_t {
     CompareRewindFailed2 = 13,
 };
 
+// The failures of opening or reading one of the pair: odd numbers name the second file.
+inline bool FirstFileFailed(CompareResult result)
+{
+    return result >= CompareOpenFailed1 && result <= CompareRewindFailed2 && result % 2 == 0;
+}
+inline bool SecondFileFailed(CompareResult result)
+{
+    return result >= CompareOpenFailed1 && result <= CompareRewindFailed2 && result % 2 == 1;
+}
+
 // File times are z_Filesystem::LocalDateTime: local seconds since 1899-12-30.
 using LocalDateTime = z_Filesystem::LocalDateTime;
 inline constexpr LocalDateTime SecondsPerDay = 86400;

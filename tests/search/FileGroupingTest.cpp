@@ -202,15 +202,37 @@ TEST(VariantChain, NewFilesMeetOnlyTheHeadsInVariantOrder)
 
 TEST(VariantChain, FailedSkippedAndCancelledComparisonsStartNewVariants)
 {
-    for (CompareResult failure : {CompareOpenFailed1, CompareStopped, CompareReadFailed2}) {
+    // A head that could not be read is never compared again; a cancelled comparison tells nothing.
+    const std::pair<CompareResult, int> cases[] = {
+        {CompareOpenFailed1, 1}, {CompareReadFailed1, 1}, {CompareEndReadFailed1, 1}, {CompareStopped, 2}};
+    for (const auto& [failure, badComparisons] : cases) {
         GroupingRig rig(Parameters({CriterionSize, CriterionContent}));
         rig.reader.signaturesWork = false;
         rig.reader.contentClass = {{"bad", 1}, {"x", 1}, {"y", 1}};
         rig.reader.failing = {{"bad", failure}};
         rig.File({.name = "bad"});
         rig.File({.name = "x"});  // fails against "bad", becomes variant 2
-        rig.File({.name = "y"});  // fails against "bad", matches "x"
-        EXPECT_EQ(rig.statistics.Comparisons, 3);
+        rig.File({.name = "y"});  // matches "x"
+        EXPECT_EQ(rig.statistics.Comparisons, 3) << failure;
+        EXPECT_EQ(rig.reader.comparisons.size(), 1u + badComparisons) << failure;
+        ASSERT_EQ(rig.sink.groups.size(), 1u);
+        EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("x"), QStringLiteral("y")}));
+    }
+}
+
+TEST(VariantChain, ANewFileThatCannotBeReadBecomesNoHead)
+{
+    for (const bool signatures : {false, true}) {
+        GroupingRig rig(Parameters({CriterionSize, CriterionContent}));
+        rig.reader.signaturesWork = signatures;
+        rig.reader.contentClass = {{"x", 1}, {"w", 2}, {"bad", 1}, {"y", 1}};
+        rig.reader.failing = {{"bad", CompareReadFailed2}};
+        for (const char* name : {"x", "w", "bad", "y"})
+            rig.File({.name = name});
+        int badComparisons = 0;
+        for (const auto& [head, file] : rig.reader.comparisons)
+            badComparisons += head == "bad" || file == "bad";
+        EXPECT_EQ(badComparisons, 1) << signatures;
         ASSERT_EQ(rig.sink.groups.size(), 1u);
         EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("x"), QStringLiteral("y")}));
     }
@@ -293,6 +315,19 @@ TEST(VariantChain, RealComparerFindsTheEqualFiles)
     EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(rig.sink.Names(1), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("d")}));
     EXPECT_TRUE(rig.log.errors.isEmpty());
+}
+
+TEST(VariantChain, FilesThatCannotBeOpenedAreTriedAndLoggedOnceEach)
+{
+    constexpr int Files = 2000;
+    ComparerGroupingRig rig({100, 1000, 100}, 500, {CriterionSize, CriterionContent});
+    for (int i = 0; i < Files; ++i)
+        rig.File(("gone" + std::to_string(i)).c_str(), 3000, "/missing");
+    EXPECT_TRUE(rig.sink.groups.empty());
+    // Every file but the last, a head no later file met, was opened once and logged once.
+    EXPECT_LE(rig.comparer.Counters().Opens, 2 * Files);
+    EXPECT_EQ(rig.log.errors.size(), Files - 1);
+    EXPECT_LT(rig.statistics.Comparisons, 2 * Files);
 }
 
 TEST(VariantChain, FileReadForItsSignatureIsOpenedOnceForItsComparison)
