@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
         const QString& arg = args[i];
         if (arg == u"-s" && i + 1 < args.size())
             digits = args[++i];
-        else if (arg.startsWith(u"-s") && arg.size() > 2 && arg[2].isDigit())
+        else if (arg.startsWith(u"-s") && arg.size() > 2)
             digits = arg.mid(2);
         else if (arg == u"--skip-empty")
             setup.SkipEmptyFiles = true;
@@ -139,12 +140,15 @@ int main(int argc, char** argv)
         else
             folders.push_back({arg, true, true});
     }
+    // As on the program's command line: other characters are ignored, and no digit 1 to 8 gives
+    // criterion 0.
     for (const QChar digit : digits) {
         const int n = digit.digitValue();
-        if (n < 1 || n > SearchCriterionCount)
-            return Usage();
-        setup.Criteria[n - 1] = 1;
+        if (n >= 1 && n <= SearchCriterionCount)
+            setup.Criteria[n - 1] = 1;
     }
+    if (std::all_of(setup.Criteria.begin(), setup.Criteria.end(), [](uint8_t on) { return on == 0; }))
+        setup.Criteria[CriterionName] = 1;
     if (folders.empty())
         return Usage();
 

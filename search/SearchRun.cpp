@@ -9,6 +9,7 @@
 #include "search/SearchParameters.h"
 #include "search/SearchProgressView.h"
 
+#include <algorithm>
 #include <cmath>
 
 SearchRun::SearchRun(SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
@@ -43,6 +44,13 @@ void SearchRun::begin(const std::vector<SourceFolderChoice>& folders)
     RunState = RunRunning;
     m_walk.LastProgressTick = 0;
     m_sourceFolders.clear();
+    // Without a criterion every file would meet every other: such a run searches nothing.
+    if (std::all_of(m_parameters.Criteria.begin(), m_parameters.Criteria.end(), [](uint8_t on) { return on == 0; })) {
+        const QString message = z_Translate::TL(3626, QStringLiteral("Es ist kein Suchkriterium ausgewählt."));
+        m_log.LogError(message);
+        m_view.ShowStatus(message);
+        return;
+    }
 
     for (const SourceFolderChoice& row : folders) {
         if (!row.Checked)

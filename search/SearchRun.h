@@ -59,7 +59,8 @@ public:
               RunControl& control, SearchProgressView& view, ResultSink& sink, ContentReader& reader, SearchLog& log);
 
     // Starts the run's clock and counters and takes the checked folders that exist as the source
-    // folders; with one of them DifferentSourceFoldersOnly is off for the run.
+    // folders; with one of them DifferentSourceFoldersOnly is off for the run. Without a criterion
+    // it takes none, logged.
     void begin(const std::vector<SourceFolderChoice>& folders);
     // Sets StartTime, logs the start with the window's description of the criteria and counts. False
     // when the run ends here: cancelled, or a pause still in force.

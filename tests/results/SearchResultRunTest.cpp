@@ -334,6 +334,18 @@ TEST_F(SearchResultRunTest, NothingFoundSaysSoAndCloses)
     EXPECT_TRUE(Logged(expected));
 }
 
+TEST_F(SearchResultRunTest, WithoutACriterionNothingIsSearchedAndNothingGrouped)
+{
+    tree.File("a/one.txt", "1");
+    tree.File("a/two.txt", "22");
+    parameters = SearchParameters{};  // what a failed derivation of the options leaves
+
+    Start({"a"});
+    EXPECT_TRUE(GroupsFound().empty());
+    EXPECT_EQ(statistics.FilesChecked, 0);
+    EXPECT_EQ(log.errors, QStringList{u"Es ist kein Suchkriterium ausgewählt."_qs});
+}
+
 TEST_F(SearchResultRunTest, FilesThatAppearAfterTheCountDivideByNoZeroTotal)
 {
     tree.Folder("a");
