@@ -6,6 +6,7 @@
 #include "core/z_Translate.h"
 #include "platform/DirListing.h"
 #include "platform/FindData.h"
+#include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
 #include "search/RunControl.h"
@@ -163,7 +164,14 @@ bool FolderWalk::OpenSubfolder(const Frame& parent, const char* name, unsigned c
         return false;
     child.viaLink = link;
     child.pathLength = path.size();
-    return child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (link ? 0 : O_NOFOLLOW)));
+    if (!child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (link ? 0 : O_NOFOLLOW))))
+        return false;
+    // A system file system is another mount than its parent's, so only a mount root is asked.
+    if ((mountRoot || child.Dev() != parent.Dev()) && SystemFileSystems::IsOnSystemFileSystem(child.Fd())) {
+        child.entries.reset();
+        return false;
+    }
+    return true;
 }
 
 bool FolderWalk::OpenSource(const QString& folder, std::string& path, Frame& root)
@@ -173,7 +181,8 @@ bool FolderWalk::OpenSource(const QString& folder, std::string& path, Frame& roo
         path.pop_back();
     root.pathLength = path.size();
     const char* openPath = path.empty() ? "/" : path.c_str();
-    return root.Adopt(open(openPath, FolderOpenFlags)) && MayEnter(root.identity);
+    return root.Adopt(open(openPath, FolderOpenFlags)) && !SystemFileSystems::IsOnSystemFileSystem(root.Fd())
+        && MayEnter(root.identity);
 }
 
 // ---- The traversal of count and walk ------------------------------------------------------------

@@ -3,14 +3,32 @@
 #include "core/RunState.h"
 #include "core/ValueText.h"
 #include "core/z_Translate.h"
+#include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
 #include "platform/z_FilesystemShell.h"
 #include "search/SearchParameters.h"
 #include "search/SearchProgressView.h"
 
+#include <QFile>
 #include <algorithm>
 #include <cmath>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool OnSystemFileSystem(const QString& folder)
+{
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool system = SystemFileSystems::IsOnSystemFileSystem(fd);
+    close(fd);
+    return system;
+}
+
+}  // namespace
 
 SearchRun::SearchRun(SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
                      RunControl& control, SearchProgressView& view, ResultSink& sink, ContentReader& reader,
@@ -56,7 +74,14 @@ void SearchRun::begin(const std::vector<SourceFolderChoice>& folders)
         if (!row.Checked)
             continue;
         const QString path = z_Filesystem::xRemoveBackslash(row.Path);
-        if (z_Filesystem::xExistFolder_W(path)) {
+        if (z_Filesystem::xExistFolder_W(path) && OnSystemFileSystem(path)) {
+            const QString message = z_Translate::TL(
+                4760, QStringLiteral("Der Quellordner '%1' liegt auf einem Dateisystem des Systems (wie /proc oder "
+                                     "/sys) und wird nicht durchsucht."),
+                path);
+            m_log.LogError(message);
+            m_view.ShowStatus(message);
+        } else if (z_Filesystem::xExistFolder_W(path)) {
             m_sourceFolders.push_back({path, static_cast<uint8_t>(row.IncludeSubfolders ? 1 : 0), 0, 0});
         } else {
             const QString message = z_Translate::TL(

@@ -346,6 +346,16 @@ TEST_F(SearchResultRunTest, WithoutACriterionNothingIsSearchedAndNothingGrouped)
     EXPECT_EQ(log.errors, QStringList{u"Es ist kein Suchkriterium ausgewählt."_qs});
 }
 
+TEST_F(SearchResultRunTest, ASourceFolderOnASystemFileSystemIsRefusedWithAMessage)
+{
+    tree.Link("/proc/self", "me");
+    Start({"me"});
+    EXPECT_TRUE(GroupsFound().empty());
+    EXPECT_EQ(statistics.FilesChecked, 0);
+    ASSERT_EQ(log.errors.size(), 1);
+    EXPECT_TRUE(log.errors.front().contains(u"Dateisystem des Systems"_qs)) << log.errors.front().toStdString();
+}
+
 TEST_F(SearchResultRunTest, FilesThatAppearAfterTheCountDivideByNoZeroTotal)
 {
     tree.Folder("a");

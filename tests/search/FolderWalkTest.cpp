@@ -130,6 +130,18 @@ TEST_F(FolderWalkTest, PseudoFileSystemsAndTheArchiveFolderAreNeverEntered)
     EXPECT_EQ(Walk(tree.PathOf("scratch")), Paths{});
 }
 
+TEST_F(FolderWalkTest, SystemFileSystemsAreNeverEnteredHoweverReached)
+{
+    tree.File("src/a.txt");
+    tree.Link("/proc/self", "src/me");
+    tree.Link("/sys/kernel", "src/kernel");
+    parameters.SkipJunctions = false;
+    EXPECT_EQ(Count(tree.PathOf("src")), 1);
+    EXPECT_EQ(Walk(tree.PathOf("src")), (Paths{"src/a.txt"}));
+    received.clear();
+    EXPECT_EQ(Walk(QStringLiteral("/proc/self")), Paths{});
+}
+
 TEST_F(FolderWalkTest, AnUnreadableFolderContributesNothingAndIsNotCounted)
 {
     if (geteuid() == 0)
