@@ -2,11 +2,14 @@
 // duplicate finders. Groups go to standard output, one path a line and a blank line after each group;
 // a summary goes to standard error.
 //
-//   zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] FOLDER...
+//   zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] [--] FOLDER...
 //     -s34            the criteria digits of the command line (digit n = criterion n - 1); default 34
 //     --skip-empty    leave empty files out
 //     --follow-links  enter folder links (every folder still once)
 //     --zip, --rar    search the members of ZIP and RAR archives too
+//     --              every argument after it is a folder
+// Exit status: 0 done, 1 cancelled or something could not be read (each error on standard error),
+// 2 usage.
 
 #include "core/RunState.h"
 #include "results/ResultRows.h"
@@ -95,20 +98,23 @@ void PrintGroups(const TreeGridStore& grid, const ResultCellKeys& k, FILE* out)
     }
 }
 
-// Errors to standard error; the rest of the run's log is not kept.
+// Errors to standard error, counted; the rest of the run's log is not kept.
 class ErrorLog : public SearchLog {
 public:
+    int errors = 0;
     void Log(const QString& text, bool isError, bool) override
     {
-        if (isError)
-            std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        if (!isError)
+            return;
+        ++errors;
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     }
 };
 
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] FOLDER...\n");
+                 "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] [--] FOLDER...\n");
     return 2;
 }
 
@@ -121,9 +127,14 @@ int main(int argc, char** argv)
     QString digits = QStringLiteral("34");
     std::vector<SourceFolderChoice> folders;
     const QStringList args = app.arguments().mid(1);
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg == u"-s" && i + 1 < args.size())
+        if (optionsEnded)
+            folders.push_back({arg, true, true});
+        else if (arg == u"--")
+            optionsEnded = true;
+        else if (arg == u"-s" && i + 1 < args.size())
             digits = args[++i];
         else if (arg.startsWith(u"-s") && arg.size() > 2)
             digits = arg.mid(2);
@@ -191,5 +202,6 @@ int main(int argc, char** argv)
                  usage.ru_maxrss / 1024.0);
     scratch.Remove();
     cancelOnSignals.Reraise();
-    return RunState == RunCancel ? 1 : 0;
+    // A folder missing or anything that could not be read makes the result incomplete.
+    return RunState == RunCancel || log.errors > 0 ? 1 : 0;
 }

@@ -73,13 +73,16 @@ struct FolderWalk::Frame {
     size_t pathLength = 0;   // the folder's path is the walk path's first pathLength bytes
     int64_t resumeAt = 0;    // directory offset after the last entry taken
     bool viaLink = false;    // entered through a folder link, so reopened by following it
+    int openError = 0;       // errno of a failed open
 
     // Takes an open folder descriptor; false (and the descriptor closed) when it is no folder.
     bool Adopt(int fd)
     {
         struct stat st;
-        if (fd < 0)
+        if (fd < 0) {
+            openError = errno;
             return false;
+        }
         entries = std::make_unique<DirReader>(fd);
         if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
             entries.reset();
@@ -239,6 +242,8 @@ void FolderWalk::Traverse(Frame root, std::string& path, Visitor& visitor)
                     return;
                 continue;
             }
+            if (child.openError != 0)
+                visitor.FolderNotOpened(path, child.openError);
             path.resize(stack[top].pathLength);
             if (RunState == RunCancel)
                 return;
@@ -306,8 +311,9 @@ struct FolderWalk::CountVisitor {
         return RunState != RunCancel;
     }
     bool Returned(std::string_view) { return RunState != RunCancel; }
-    // The walk skips names that are no text; so does the count, so that both agree.
+    // The walk skips names that are no text and logs what it cannot open; the count agrees silently.
     void UnreadableName(std::string_view, const char*) {}
+    void FolderNotOpened(std::string_view, int) {}
     bool File(const Frame&, const char*, std::string& path, size_t folderLength)
     {
         ++walk.m_statistics.FilesTotal;
@@ -366,6 +372,10 @@ struct FolderWalk::WalkVisitor {
         return true;
     }
     void UnreadableName(std::string_view folder, const char* name) { walk.LogUnreadableName(folder, name); }
+    void FolderNotOpened(std::string_view path, int error)
+    {
+        walk.LogFolderError(path, error, QStringLiteral("GetFiles:4"));
+    }
     bool File(const Frame& folder, const char* name, std::string& path, size_t folderLength)
     {
         // An error in one file is reported and costs that file alone.
@@ -389,8 +399,11 @@ void FolderWalk::GetFiles(const QString& folder)
     Frame root;
     const bool opened = ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { return OpenSource(folder, path, root); },
                                folder);
-    if (!opened)
+    if (!opened) {
+        if (root.openError != 0)
+            LogFolderError(path, root.openError, QStringLiteral("GetFiles:4"));
         return;
+    }
     WalkVisitor visitor{*this};
     ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { Traverse(std::move(root), path, visitor); }, folder);
 }

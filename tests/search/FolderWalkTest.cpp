@@ -148,10 +148,16 @@ TEST_F(FolderWalkTest, AnUnreadableFolderContributesNothingAndIsNotCounted)
         GTEST_SKIP() << "root reads every folder";
     tree.File("a.txt");
     tree.File("closed/b.txt");
+    tree.File("search-only/c.txt");
     chmod(QFile::encodeName(tree.PathOf("closed")).constData(), 0);
+    chmod(QFile::encodeName(tree.PathOf("search-only")).constData(), 0311);
     EXPECT_EQ(Walk(tree.Root()), (Paths{"a.txt"}));
     EXPECT_EQ(statistics.FoldersChecked, 1);
+    // Each gets its line, naming the folder.
+    ASSERT_EQ(log.errors.size(), 2);
+    EXPECT_EQ(log.errors.filter(u"GetFiles:4"_qs).size(), 2);
     chmod(QFile::encodeName(tree.PathOf("closed")).constData(), 0700);
+    chmod(QFile::encodeName(tree.PathOf("search-only")).constData(), 0700);
 }
 
 TEST_F(FolderWalkTest, ANameThatIsNoTextIsSkippedWithALogLine)
