@@ -1,6 +1,7 @@
 #include "search/RegularFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +14,38 @@ constexpr int64_t SequentialAdviceFrom = 256 * 1024;
 
 RegularFile::RegularFile(const std::string& path)
 {
-    Open(AT_FDCWD, path.c_str());
+    if (path.size() < PATH_MAX) {
+        Open(AT_FDCWD, path.c_str());
+        return;
+    }
+    // Too long for one call: the folder is opened piece by piece, each piece relative to the last,
+    // and the file in it.
+    const size_t nameStart = path.rfind('/') + 1;
+    int folder = AT_FDCWD;
+    size_t at = 0;
+    while (at < nameStart) {
+        size_t end = nameStart;
+        if (end - at >= PATH_MAX)
+            end = path.rfind('/', at + PATH_MAX - 1) + 1;
+        if (end <= at) {
+            m_error = ENAMETOOLONG;  // a single name longer than any file system allows
+            break;
+        }
+        const std::string piece = path.substr(at, end - at);
+        const int next = ::openat(folder, piece.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder != AT_FDCWD)
+            ::close(folder);
+        folder = next;
+        if (folder < 0) {
+            m_error = errno;
+            return;
+        }
+        at = end;
+    }
+    if (m_error == 0)
+        Open(folder, path.c_str() + nameStart);
+    if (folder != AT_FDCWD)
+        ::close(folder);
 }
 
 RegularFile::RegularFile(int folder, const std::string& name)

@@ -8,6 +8,7 @@
 // nothing read for content can hang the thread.
 class RegularFile {
 public:
+    // By path, of any length.
     explicit RegularFile(const std::string& path);
     // The file `name` in the open folder `folder`.
     RegularFile(int folder, const std::string& name);

@@ -6,7 +6,10 @@
 #include "search/ContentComparer.h"
 #include "search/FileGrouping.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <map>
 
 namespace {
@@ -328,6 +331,42 @@ TEST(VariantChain, FilesThatCannotBeOpenedAreTriedAndLoggedOnceEach)
     EXPECT_LE(rig.comparer.Counters().Opens, 2 * Files);
     EXPECT_EQ(rig.log.errors.size(), Files - 1);
     EXPECT_LT(rig.statistics.Comparisons, 2 * Files);
+}
+
+TEST(VariantChain, FilesBelowAPathLongerThanTheSystemLimitAreCompared)
+{
+    ComparerGroupingRig rig({100, 1000, 100}, 500, {CriterionSize, CriterionContent});
+    // 25 folders of 200-byte names: a path of over 5,000 bytes, made and removed through descriptors.
+    const std::string name(200, 'n');
+    std::vector<int> folders{open(rig.fx.Folder().toLocal8Bit().constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    std::string subfolder;
+    for (int level = 0; level < 25; ++level) {
+        mkdirat(folders.back(), name.c_str(), 0700);
+        folders.push_back(openat(folders.back(), name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        ASSERT_GE(folders.back(), 0);
+        subfolder += "/" + name;
+    }
+    for (const char* file : {"a", "b", "c"}) {
+        const int fd = openat(folders.back(), file, O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        const QByteArray bytes = file[0] == 'c' ? ChangedAt(10) : Plain();
+        ASSERT_EQ(write(fd, bytes.constData(), static_cast<size_t>(bytes.size())), bytes.size());
+        close(fd);
+    }
+    for (const char* file : {"a", "c", "b"})
+        rig.File(file, 3000, subfolder);
+    EXPECT_EQ(rig.sink.groups.size(), 1u);
+    if (rig.sink.groups.size() == 1) {
+        EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("b")}));
+    }
+    EXPECT_TRUE(rig.log.errors.isEmpty()) << rig.log.errors.front().toStdString();
+
+    for (const char* file : {"a", "b", "c"})
+        unlinkat(folders.back(), file, 0);
+    for (size_t i = folders.size() - 1; i > 0; --i) {
+        close(folders[i]);
+        unlinkat(folders[i - 1], name.c_str(), AT_REMOVEDIR);
+    }
+    close(folders.front());
 }
 
 TEST(VariantChain, FileReadForItsSignatureIsOpenedOnceForItsComparison)
