@@ -89,12 +89,14 @@ struct Candidate {
     uint32_t Detail = NoDetail;  // index of its CandidateDetail
     ArchiveKind Kind = ArchiveKind::PlainFile;
     ContentMode Mode = ContentMode::Whole;  // what the file counts as: an MP3 file, a JPEG file, neither
-    bool StatKnown = false;      // link count, inode and owner came from the walk
-    bool Unreadable = false;     // could not be opened or read once: never compared again
+    // One byte for both flags, so that a head stays 88 bytes.
+    bool StatKnown : 1 = false;   // link count, inode and owner came from the walk
+    bool Unreadable : 1 = false;  // could not be opened or read once: never compared again
     // Bit per signature (1 whole file, 2 tag-free range): computed, and computed and usable.
     uint8_t SignatureKnown = 0;
     uint8_t SignatureValid = 0;
 };
+static_assert(sizeof(Candidate) <= 88, "a head per file: its size is the walk's memory");
 
 // The run's candidates: for every group key the chain of its content variants, in variant order,
 // linked through Candidate::NextVariant. Keys are the grouping's encoded keys (compared as bytes,
