@@ -2,7 +2,10 @@
 
 #include "actions/FolderSelectionRules.h"
 #include "actions/GroupSelectionRules.h"
+#include "actions/SubfolderPattern.h"
+#include "actions/frmAktionen.h"
 #include "commands/ResultCommandIds.h"
+#include "commands/ResultShortcuts.h"
 #include "core/z_HtmlHelp.h"
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandControl.h"
@@ -25,6 +28,7 @@ ResultWindowCommands::ResultWindowCommands(frmDuplikateSuchen& window)
                    window.rows().m_SizeUnit)
 {
     m_dispatcher.connectNotifications();
+    LoadShortcuts();
 }
 
 ResultWindowCommands::~ResultWindowCommands() = default;
@@ -280,10 +284,19 @@ FileActionSwitches ResultWindowCommands::Switches() const
     return switches;
 }
 
-// The file-action dialog, its progress panel, the per-file commands and the preview are not part
-// of the window yet: their commands do nothing.
-std::optional<FileActionOptions> ResultWindowCommands::ShowFileActionDialog() { return std::nullopt; }
-QString ResultWindowCommands::ExpandSubfolderPattern(const QString& pattern) { return pattern; }
+std::optional<FileActionOptions> ResultWindowCommands::ShowFileActionDialog()
+{
+    const ResultRows& rows = m_window.rows();
+    return frmAktionen::Run(&m_window, rows.m_AnzDuplikateSelected, rows.m_FilesizeSelected);
+}
+
+QString ResultWindowCommands::ExpandSubfolderPattern(const QString& pattern)
+{
+    return ExpandedSubfolderPattern(pattern);
+}
+
+// The progress panel of the file actions, the per-file commands and the preview are not part of
+// the window yet: their commands do nothing.
 void ResultWindowCommands::ShowDeletePanel(bool) {}
 void ResultWindowCommands::ShowDeleteProgress(const FileActionProgress&) {}
 void ResultWindowCommands::File_Show_Properties() {}
@@ -371,7 +384,11 @@ void ResultWindowCommands::Toolbar_ChangeIconSize()
 }
 
 void ResultWindowCommands::ShowShortcutEditor() {}
-void ResultWindowCommands::LoadShortcuts() {}
+
+void ResultWindowCommands::LoadShortcuts()
+{
+    ResultShortcuts::LoadShortcuts(*m_window.cbrMain);
+}
 
 std::optional<QString> ResultWindowCommands::InputBox(const QString& prompt, const QString& defaultAnswer)
 {
