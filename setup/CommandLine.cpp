@@ -1,5 +1,7 @@
 #include "setup/CommandLine.h"
 
+#include "persistence/ProfileFiles.h"
+
 namespace CommandLine {
 
 QString CommandLineText(const QStringList& arguments)
@@ -72,12 +74,7 @@ Request Parse(const QString& s)
 
 bool IsValidProfileName(const QString& name)
 {
-    if (name.trimmed().isEmpty() || name.contains(QLatin1String("..")))
-        return false;
-    for (const QChar c : name)
-        if (c.unicode() < 32 || QStringLiteral("/\\:*?\"<>|").contains(c))
-            return false;
-    return true;
+    return !name.trimmed().isEmpty() && ProfileFiles::NameOK(name);
 }
 
 }  // namespace CommandLine

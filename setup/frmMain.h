@@ -8,11 +8,13 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class CommandBars;
 class CommandControl;
 class OptionPageWidget;
 class OptionsPage;
+class ProfilesPage;
 class QListWidgetItem;
 class SavedResultsPage;
 class ScrollContainer;
@@ -97,6 +99,13 @@ public:
     // Opens the result window on a saved result (name + ".zsr2"); the result window fills it in.
     void Load_SearchResult(const QString& file);
     void Init_ProfileList();
+    void Profile_ItemBold(QListWidgetItem* item);
+    void cmdProfilNeu_Click();
+    void cmdProfilLaden_Click();
+    void cmdProfilSpeichern_Click();
+    void cmdProfilLoeschen_Click();
+    void cmdProfilUmbenennen_Click();
+    void lstProfile_DblClick(QListWidgetItem* item);
     void LogfileDEL();
     void LogAnzeigen();
     void LogLöschen();
@@ -142,6 +151,10 @@ private:
     void scMain_Resize();
     void SetDonateVisible(bool visible);
     SavedResultsPage* savedResultsPage() const;
+    ProfilesPage* profilesPage() const;
+    // Asks for a profile name until it is valid and free (except: the rename's own profile), or
+    // the user gives none.
+    std::optional<QString> askProfileName(const QString& prompt, const QString& defaultText, const QString& except);
 
     SourceFolderPage* m_sourceFolderPage;
     OptionsPage* m_optionsPage;

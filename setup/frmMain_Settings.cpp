@@ -12,9 +12,10 @@ namespace {
 constexpr char Module[] = "frmMain";
 
 // The order in which reading sets the controls: the criteria, the options, the size filters with
-// the file filter page, the source folders, the file filter, the folder filter, the preview lists.
+// the file filter page, the source folders, the file filter, the folder filter, the preview lists,
+// the profiles' option.
 constexpr OptionPage LoadOrder[] = {PageSearchCriteria, PageOptions,      PageSearchOptions, PageSourceFolders,
-                                    PageFileFilter,     PageFolderFilter, PagePreviewLists};
+                                    PageFileFilter,     PageFolderFilter, PagePreviewLists,  PageProfiles};
 
 }  // namespace
 
