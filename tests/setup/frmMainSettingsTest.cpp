@@ -90,7 +90,7 @@ TEST_F(MainWindowSettingsTest, ThePagesTakeTheLoadedValuesInReadingOrder)
         window->picOptionen[i] = new RecordingPage(OptionPage(i), window, order, criteria);
     window->EinstellungenLaden(Process().SettingsFilePath, false, true);
     EXPECT_EQ(order, (std::vector<int>{PageSearchCriteria, PageOptions, PageSearchOptions, PageSourceFolders,
-                                       PageFileFilter, PageFolderFilter, PagePreviewLists}));
+                                       PageFileFilter, PageFolderFilter, PagePreviewLists, PageProfiles}));
     EXPECT_EQ(criteria, (SearchCriteria{0, 0, 0, 0, 1, 0, 0, 0}));
 }
 
