@@ -100,25 +100,29 @@ QString ArchiveMemberCopies::FromZip(ArchiveMemberRow& row)
         return answer;
 
     m_view.ShowStatus(z_Translate::TL(4028, QStringLiteral("Entpacke Datei '%1'..."), row.Text));
-    QString errorText;
     MemberCopyFile copy;
-    ZipArchive zip(target->Archive);
-    const int64_t index = zip.IsOpen() ? zip.Find(target->Member.InnerPath()) : -1;
-    bool done = false;
-    if (index < 0) {
-        errorText = zip.ErrorText();
-    } else {
-        ZipEntry entry;
-        done = zip.Entry(index, entry) && copy.Create(m_scratch, target->Member, entry.Size, errorText)
-               && zip.Extract(index, copy, [&](int64_t) { m_control.LetEventsThrough(); });
-        if (!done && errorText.isEmpty())
-            errorText = zip.ErrorText();
-    }
+    const ZxResult<void> done = ExtractZipMember(*target, copy);
     if (!done)
-        Fail(failureText(errorText));
+        Fail(failureText(done.failure().text));
     const QString result = Settle(row, done ? copy.Path() : std::string());
     m_view.ShowStatus(QString());
     return result;
+}
+
+ZxResult<void> ArchiveMemberCopies::ExtractZipMember(const CopyTarget& target, MemberCopyFile& copy)
+{
+    const ZxResult<ZipArchive> zip = ZipArchive::Open(target.Archive);
+    if (!zip)
+        return zip.failure();
+    const ZxResult<int64_t> index = zip->Find(target.Member.InnerPath());
+    if (!index)
+        return index.failure();
+    const ZxResult<ZipEntry> entry = zip->Entry(*index);
+    if (!entry)
+        return entry.failure();
+    if (QString reason; !copy.Create(m_scratch, target.Member, entry->Size, reason))
+        return ZxFailure{0, reason};
+    return zip->Extract(*index, copy, [&](int64_t) { m_control.LetEventsThrough(); });
 }
 
 QString ArchiveMemberCopies::File_CreateTempFileFromRarByNode(ArchiveMemberRow& row)
@@ -147,26 +151,27 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
     std::string wanted = target->Member.InnerPath();
     for (int pass = 0; pass < 2 && !wanted.empty(); ++pass) {
         const std::string innerPath = std::exchange(wanted, std::string());
-        RarArchive rar(row.Path, RarArchive::Extract, [this] { m_control.LetEventsThrough(); });
-        if (rar.OpenResult() != 0) {
+        ZxResult<RarArchive> rar =
+            RarArchive::Open(row.Path, RarArchive::Extract, [this] { m_control.LetEventsThrough(); });
+        if (!rar) {
             Fail(z_Translate::TL(4022, QStringLiteral("Beim Öffnen der RAR-Datei '%1' ist ein Fehler aufgetreten: %2"),
-                                 row.Path, unrar::RarOpenErrorText(rar.OpenResult())));
+                                 row.Path, rar.failure().text));
             m_view.ShowStatus(QString());
             return QString();
         }
-        RarEntry entry;
-        while (rar.ReadHeader(entry) == 0) {
+        for (ZxResult<RarEntry> header = rar->ReadHeader(); header; header = rar->ReadHeader()) {
+            const RarEntry& entry = *header;
             m_control.LetEventsThrough();
             if (RunState == RunCancel) {
                 RunState = RunRunning;
                 break;
             }
             if (entry.IsFolder || MemberName::Parse(entry.Name).InnerPath() != innerPath) {
-                if (const int skipped = rar.Skip(); skipped != 0)
+                if (const ZxResult<void> skipped = rar->Skip(); !skipped)
                     m_log.LogError(z_Translate::TL(4023, QStringLiteral("Beim Zugriff auf die Datei '%1' in der "
                                                                         "RAR-Datei '%2' ist ein Fehler aufgetreten: %3"),
-                                                   Text(entry.Name), row.Path, unrar::RarProcessErrorText(skipped)));
-                if (!rar.Usable())
+                                                   Text(entry.Name), row.Path, skipped.failure().text));
+                if (!rar->Usable())
                     break;
                 continue;
             }
@@ -192,8 +197,8 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
             m_view.ShowProgressBar(0);
             m_view.DisableControls();
             m_control.LetEventsThrough();
-            const int result = rar.ExtractTo(sink);
-            const bool finished = result == 0 && sink.WriteError().isEmpty() && copy.Finish(errorText);
+            const ZxResult<void> extracted = rar->ExtractTo(sink);
+            const bool finished = extracted && sink.WriteError().isEmpty() && copy.Finish(errorText);
             if (finished)
                 copyPath = copy.Path();
             m_view.EnableControls();
@@ -202,7 +207,7 @@ QString ArchiveMemberCopies::FromRar(ArchiveMemberRow& row)
                 RunState = RunRunning;
             } else if (!finished) {
                 const QString reason = !sink.WriteError().isEmpty() ? sink.WriteError()
-                                       : result != 0               ? unrar::RarProcessErrorText(result)
+                                       : !extracted                ? extracted.failure().text
                                                                    : errorText;
                 Fail(failureText(Text(entry.Name), reason));
             }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZxResult.h"
 #include "search/SearchParameters.h"
 
 #include "search/ArchiveMemberPath.h"
@@ -57,6 +58,8 @@ private:
     };
 
     QString FromZip(ArchiveMemberRow& row);
+    // Writes the ZIP member into `copy`.
+    ZxResult<void> ExtractZipMember(const CopyTarget& target, MemberCopyFile& copy);
     QString FromRar(ArchiveMemberRow& row);
     // The target of a fresh extraction, or nothing when there is none to make; `answer` then holds
     // what to hand back: the cached copy, or empty (over the limit, no run folder, an unsafe name,

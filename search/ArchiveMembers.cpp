@@ -104,28 +104,30 @@ void ArchiveMembers::ScanZip(std::string_view archivePath)
         m_log.LogError(z_Translate::TL(4107, QStringLiteral("Der Pfad der Zipdatei ist zu lang: %1"), Text(archivePath)));
         return;
     }
-    ZipArchive zip{std::string(archivePath)};
-    if (!zip.IsOpen()) {
+    const auto logScanFailure = [&](const ZxFailure& failure) {
         m_log.LogError(z_Translate::TL(4020, QStringLiteral("Beim Durchsuchen der Zipdatei '%1' ist ein Fehler "
                                                             "aufgetreten: %2"),
-                                       Text(archivePath), zip.ErrorText()));
+                                       Text(archivePath), failure.text));
+    };
+    ZxResult<ZipArchive> zip = ZipArchive::Open(std::string(archivePath));
+    if (!zip) {
+        logScanFailure(zip.failure());
         return;
     }
-    const int64_t count = zip.Count();
+    const int64_t count = zip->Count();
     if (count <= 0)
         return;
     m_statistics.FilesTotal += count;
     const bool compareContent = m_parameters.Has(CriterionContent);
-    ZipEntry entry;
     for (int64_t i = 0; i < count; ++i) {
         if (!NextMember())
             return;
-        if (!zip.Entry(i, entry)) {
-            m_log.LogError(z_Translate::TL(4020, QStringLiteral("Beim Durchsuchen der Zipdatei '%1' ist ein Fehler "
-                                                                "aufgetreten: %2"),
-                                           Text(archivePath), zip.ErrorText()));
+        const ZxResult<ZipEntry> listed = zip->Entry(i);
+        if (!listed) {
+            logScanFailure(listed.failure());
             continue;
         }
+        const ZipEntry& entry = *listed;
         if (entry.IsFolder || entry.IsLink || SizeLimitApplies(entry.Size))
             continue;
         const MemberName member = MemberName::Parse(entry.Name);
@@ -134,11 +136,12 @@ void ArchiveMembers::ScanZip(std::string_view archivePath)
             continue;
         MemberCopyFile copy;
         if (compareContent) {
-            QString errorText;
-            if (!GetFiles_CreateTempFileFromZip(zip, copy, i, archivePath, member, errorText, entry.Size)) {
+            if (const ZxResult<void> extracted =
+                    GetFiles_CreateTempFileFromZip(*zip, copy, i, archivePath, member, entry.Size);
+                !extracted) {
                 m_log.LogError(z_Translate::TL(4021, QStringLiteral("Beim Entpacken der Datei '%1' aus der Zipdatei "
                                                                     "'%2' ist ein Fehler aufgetreten: %3"),
-                                               Text(member.InnerPath()), Text(archivePath), errorText));
+                                               Text(member.InnerPath()), Text(archivePath), extracted.failure().text));
                 continue;
             }
         }
@@ -149,24 +152,26 @@ void ArchiveMembers::ScanZip(std::string_view archivePath)
     }
 }
 
-bool ArchiveMembers::GetFiles_CreateTempFileFromZip(ZipArchive& zip, MemberCopyFile& copy, int64_t index,
-                                                    std::string_view archivePath, const MemberName& member,
-                                                    QString& errorText, int64_t size)
+ZxResult<void> ArchiveMembers::GetFiles_CreateTempFileFromZip(const ZipArchive& zip, MemberCopyFile& copy,
+                                                              int64_t index, std::string_view archivePath,
+                                                              const MemberName& member, int64_t size)
 {
-    return ZxTrap("GetFiles_CreateTempFileFromZip", "frmDuplikateSuchen", [&] {
+    // A failure the trap reported has no reason of its own to log.
+    const ZxResult<void> trapped = ZxFailure{};
+    return ZxTrapOr("GetFiles_CreateTempFileFromZip", "frmDuplikateSuchen", trapped, [&]() -> ZxResult<void> {
         m_view.ShowExtraction(z_Translate::TL(4025, QStringLiteral("Entpacke Datei '%1' aus der Zipdatei '%2'..."),
                                               Text(member.InnerPath()), Text(archivePath)),
                               size);
-        if (!copy.Create(m_scratch, member, size, errorText))
-            return false;
-        const bool done = zip.Extract(index, copy, [&](int64_t written) {
+        if (QString reason; !copy.Create(m_scratch, member, size, reason))
+            return ZxFailure{0, reason};
+        return zip.Extract(index, copy, [&](int64_t written) {
             m_view.ShowExtractionProgress(ExtractionPercentText(static_cast<double>(written), static_cast<double>(size)));
             m_control.LetEventsThrough();
         });
-        if (!done)
-            errorText = zip.ErrorText();
-        return done;
-    }, Text(archivePath), Text(member.Folder), Text(member.Name), size);
+    }, [&] {
+        return std::vector<QVariant>{Text(archivePath), Text(member.Folder), Text(member.Name),
+                                     QVariant::fromValue(size)};
+    });
 }
 
 // ---- RAR ----------------------------------------------------------------------------------------
@@ -184,12 +189,12 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
     int64_t testLimit = m_scratch.Headroom();
     if (m_parameters.ExtractSizeLimit.Enabled)
         testLimit = std::min(testLimit, m_parameters.ExtractSizeLimit.Bytes - 1);
-    RarArchive rar(Text(archivePath), compareContent ? RarArchive::Scan : RarArchive::List,
-                   [this] { m_control.LetEventsThrough(); }, testLimit);
-    if (rar.OpenResult() != 0) {
+    ZxResult<RarArchive> rar = RarArchive::Open(Text(archivePath), compareContent ? RarArchive::Scan : RarArchive::List,
+                                                [this] { m_control.LetEventsThrough(); }, testLimit);
+    if (!rar) {
         m_log.LogError(z_Translate::TL(4022, QStringLiteral("Beim Öffnen der RAR-Datei '%1' ist ein Fehler "
                                                             "aufgetreten: %2"),
-                                       Text(archivePath), unrar::RarOpenErrorText(rar.OpenResult())));
+                                       Text(archivePath), rar.failure().text));
         return;
     }
     const auto logFailure = [&](const MemberName& member, const QString& reason) {
@@ -201,18 +206,18 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
     // reads go when the archive is done.
     std::unordered_map<std::string, std::string> copies;
     std::vector<std::pair<std::string, int64_t>> unneeded;
-    RarEntry entry;
     // A cancelled extraction leaves the library inside its member: the next header is not read.
     while (RunState != RunCancel) {
-        const int result = rar.ReadHeader(entry);
-        if (result == RarArchive::EndOfArchive)
+        const ZxResult<RarEntry> header = rar->ReadHeader();
+        if (header.error() == RarArchive::EndOfArchive)
             break;
-        if (result != 0) {
+        if (!header) {
             m_log.LogError(z_Translate::TL(4087, QStringLiteral("Beim Lesen der RAR-Datei '%1' ist ein Fehler "
                                                                 "aufgetreten: %2 (%3)"),
-                                           Text(archivePath), result, unrar::RarProcessErrorText(result)));
+                                           Text(archivePath), header.error(), header.failure().text));
             break;
         }
+        const RarEntry& entry = *header;
         const MemberName member = MemberName::Parse(entry.Name);
         bool processed = false;
         if (!entry.IsFolder && !entry.IsContinuation) {
@@ -234,8 +239,8 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
                                                           "was not extracted"));
                     }
                 } else if (compareContent) {
-                    copyName = ExtractRarMember(rar, archivePath, member, entry, processed);
-                    if (!rar.Usable())
+                    copyName = ExtractRarMember(*rar, archivePath, member, entry, processed);
+                    if (!rar->Usable())
                         break;  // said once for the member; the archive has nothing more to give
                 }
                 if (!compareContent || !copyName.empty()) {
@@ -250,16 +255,15 @@ void ArchiveMembers::ScanRar(std::string_view archivePath)
             }
         }
         if (!processed) {
-            const int skipped = rar.Skip();
+            const ZxResult<void> skipped = rar->Skip();
             // The rest of a member in the next volume cannot be skipped; that volume is never read.
             if (entry.ContinuesInNextVolume)
                 break;
-            if (skipped != 0)
+            if (!skipped)
                 m_log.LogError(z_Translate::TL(4023, QStringLiteral("Beim Zugriff auf die Datei '%1' in der RAR-Datei "
                                                                     "'%2' ist ein Fehler aufgetreten: %3"),
-                                               Text(member.Name), Text(archivePath),
-                                               unrar::RarProcessErrorText(skipped)));
-            if (skipped >= RarArchive::HelperFailed)
+                                               Text(member.Name), Text(archivePath), skipped.failure().text));
+            if (skipped.error() >= RarArchive::HelperFailed)
                 break;
         }
     }
@@ -303,9 +307,9 @@ std::string ArchiveMembers::ExtractRarMember(RarArchive& rar, std::string_view a
     RarCopySink sink(copy, size, m_control, [this](double done, double total) {
         m_view.ShowExtractionProgress(ExtractionPercentText(done, total));
     });
-    const int result = rar.ExtractTo(sink);
-    if (!sink.WriteError().isEmpty() || result != 0) {
-        logFailure(!sink.WriteError().isEmpty() ? sink.WriteError() : unrar::RarProcessErrorText(result));
+    const ZxResult<void> extracted = rar.ExtractTo(sink);
+    if (!sink.WriteError().isEmpty() || !extracted) {
+        logFailure(!sink.WriteError().isEmpty() ? sink.WriteError() : extracted.failure().text);
         return std::string();
     }
     if (!copy.Finish(errorText)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZxResult.h"
 #include "search/FolderWalk.h"
 
 #include <QString>
@@ -60,10 +61,10 @@ public:
 private:
     void ScanZip(std::string_view archivePath);
     void ScanRar(std::string_view archivePath);
-    // Writes the member into `copy`; false with the reason in errorText.
-    bool GetFiles_CreateTempFileFromZip(ZipArchive& zip, MemberCopyFile& copy, int64_t index,
-                                        std::string_view archivePath, const MemberName& member, QString& errorText,
-                                        int64_t size);
+    // Writes the member into `copy`.
+    ZxResult<void> GetFiles_CreateTempFileFromZip(const ZipArchive& zip, MemberCopyFile& copy, int64_t index,
+                                                  std::string_view archivePath, const MemberName& member,
+                                                  int64_t size);
     // The copy's name in the run folder, or empty; `processed` is false when the library was not asked.
     std::string ExtractRarMember(RarArchive& rar, std::string_view archivePath, const MemberName& member,
                                  const RarEntry& entry, bool& processed);

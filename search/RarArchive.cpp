@@ -2,6 +2,7 @@
 
 #include "platform/FindData.h"
 #include "rarhelper/RarHelperProtocol.h"
+#include "search/unrar.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -70,6 +71,19 @@ void CloseFd(int& fd)
     }
 }
 
+// A member call's failure from its result code.
+ZxFailure MemberFailure(int code)
+{
+    return {code, unrar::RarProcessErrorText(code)};
+}
+
+ZxResult<void> Outcome(int code)
+{
+    if (code == 0)
+        return {};
+    return MemberFailure(code);
+}
+
 }  // namespace
 
 int32_t RarEntry::Attributes() const
@@ -95,13 +109,28 @@ QString RarArchive::HelperProgram()
     return QStringLiteral(ZORVEX_BUILD_PROGRAM_DIR "/") + QLatin1String(HelperName);
 }
 
-RarArchive::RarArchive(const QString& path, OpenMode mode, std::function<void()> whileWaiting, int64_t testLimit)
-    : m_whileWaiting(std::move(whileWaiting))
+ZxResult<RarArchive> RarArchive::Open(const QString& path, OpenMode mode, std::function<void()> whileWaiting,
+                                      int64_t testLimit)
 {
-    if (!TakeHelper()) {
-        m_openResult = Fail(HelperFailed);
-        return;
-    }
+    RarArchive rar(std::move(whileWaiting));
+    if (const int result = rar.Start(path, mode, testLimit); result != 0)
+        return ZxFailure{result, unrar::RarOpenErrorText(result)};
+    return rar;
+}
+
+RarArchive::RarArchive(RarArchive&& other) noexcept
+    : m_helper(std::exchange(other.m_helper, Helper{})), m_in(std::move(other.m_in)), m_inAt(other.m_inAt),
+      m_streaming(other.m_streaming), m_memberOpen(other.m_memberOpen), m_tested(other.m_tested),
+      m_ended(other.m_ended), m_headerComing(other.m_headerComing), m_lastHeaderResult(other.m_lastHeaderResult),
+      m_failure(other.m_failure), m_whileWaiting(std::move(other.m_whileWaiting)),
+      m_lastProgress(other.m_lastProgress), m_lastBytesRead(other.m_lastBytesRead)
+{
+}
+
+int RarArchive::Start(const QString& path, OpenMode mode, int64_t testLimit)
+{
+    if (!TakeHelper())
+        return Fail(HelperFailed);
     const QByteArray name = QFile::encodeName(path);
     const auto length = static_cast<uint32_t>(name.size());
     std::string command(1, OpenArchive);
@@ -111,14 +140,13 @@ RarArchive::RarArchive(const QString& path, OpenMode mode, std::function<void()>
     command.append(reinterpret_cast<const char*>(&length), sizeof length);
     command.append(name.constData(), length);
     m_lastProgress = std::chrono::steady_clock::now();
-    if (!Send(command)) {
-        m_openResult = m_failure;
-        return;
-    }
+    if (!Send(command))
+        return m_failure;
     m_streaming = mode != Extract;
-    m_openResult = ReadResult(Opened);
-    m_headerComing = m_openResult == 0 && !m_streaming;
-    m_ended = m_openResult != 0;
+    const int result = ReadResult(Opened);
+    m_headerComing = result == 0 && !m_streaming;
+    m_ended = result != 0;
+    return result;
 }
 
 RarArchive::~RarArchive()
@@ -332,10 +360,26 @@ int RarArchive::ReadResult(char expected)
     return result;
 }
 
-int RarArchive::ReadHeader(RarEntry& entry)
+ZxResult<RarEntry> RarArchive::ReadHeader()
 {
-    if (m_openResult != 0)
-        return m_openResult;
+    RarEntry entry;
+    if (const int result = ReadHeaderCode(entry); result != 0)
+        return MemberFailure(result);
+    return entry;
+}
+
+ZxResult<void> RarArchive::Skip()
+{
+    return Outcome(SkipCode());
+}
+
+ZxResult<void> RarArchive::ExtractTo(RarDataSink& sink)
+{
+    return Outcome(ExtractCode(sink));
+}
+
+int RarArchive::ReadHeaderCode(RarEntry& entry)
+{
     if (m_streaming) {
         if (m_memberOpen)
             TakeMember(nullptr);
@@ -386,10 +430,8 @@ int RarArchive::Finished(int result)
     return m_failure != 0 ? m_failure : result;
 }
 
-int RarArchive::Skip()
+int RarArchive::SkipCode()
 {
-    if (m_openResult != 0)
-        return m_openResult;
     if (m_streaming)
         return TakeMember(nullptr);
     const char command = RarHelperProtocol::Skip;
@@ -427,10 +469,8 @@ int RarArchive::TakeMember(RarDataSink* sink)
     }
 }
 
-int RarArchive::ExtractTo(RarDataSink& sink)
+int RarArchive::ExtractCode(RarDataSink& sink)
 {
-    if (m_openResult != 0)
-        return m_openResult;
     if (m_streaming) {
         if (!m_tested) {
             TakeMember(nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ZxResult.h"
+
 #include <QString>
 #include <chrono>
 #include <climits>
@@ -9,6 +11,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 
 // One file header of a RAR archive as the listers need it.
 struct RarEntry {
@@ -52,6 +55,8 @@ public:
 // StallTimeout, is killed: the call and every later one answer HelperFailed or HelperStalled, so
 // a bad archive costs that archive alone; the next archive gets a new helper. A sound helper waits
 // for the next archive. While waiting, `whileWaiting` is called about every 30 ms.
+//
+// A failure carries the library's result code or one of ours below, and the English text of it.
 class RarArchive {
 public:
     struct Helper {
@@ -73,21 +78,21 @@ public:
     static constexpr int NotUnpacked = 103;
     static constexpr int Left = 104;
 
-    RarArchive(const QString& path, OpenMode mode, std::function<void()> whileWaiting = {},
-               int64_t testLimit = INT64_MAX);
+    static ZxResult<RarArchive> Open(const QString& path, OpenMode mode, std::function<void()> whileWaiting = {},
+                                     int64_t testLimit = INT64_MAX);
     ~RarArchive();
+    RarArchive(RarArchive&& other) noexcept;
+    RarArchive& operator=(RarArchive&&) = delete;
     RarArchive(const RarArchive&) = delete;
     RarArchive& operator=(const RarArchive&) = delete;
 
-    // 0 when the archive is open, else the library's result code or a helper failure.
-    int OpenResult() const { return m_openResult; }
-    // 0, EndOfArchive, or a failure code. Every header read is followed by one Skip or (opened for
-    // extraction) one ExtractTo before the next.
-    int ReadHeader(RarEntry& entry);
-    int Skip();
-    int ExtractTo(RarDataSink& sink);
+    // The next header, or a failure: EndOfArchive after the last one. Every header read is followed
+    // by one Skip or (opened for extraction) one ExtractTo before the next.
+    ZxResult<RarEntry> ReadHeader();
+    ZxResult<void> Skip();
+    ZxResult<void> ExtractTo(RarDataSink& sink);
     // False once the helper is gone: every later call fails.
-    bool Usable() const { return m_failure == 0 && m_openResult == 0; }
+    bool Usable() const { return m_failure == 0; }
 
     // How long a helper may make no progress; tests shorten it.
     static void SetStallTimeout(std::chrono::milliseconds timeout);
@@ -95,6 +100,12 @@ public:
     static QString HelperProgram();
 
 private:
+    explicit RarArchive(std::function<void()> whileWaiting) : m_whileWaiting(std::move(whileWaiting)) {}
+    // Opens the archive in the helper: 0, else the library's result code or a helper failure.
+    int Start(const QString& path, OpenMode mode, int64_t testLimit);
+    int ReadHeaderCode(RarEntry& entry);
+    int SkipCode();
+    int ExtractCode(RarDataSink& sink);
     bool TakeHelper();
     int Finished(int result);
     // Scan and List: takes the rest of the current member's frames; the result of its Done.
@@ -118,7 +129,6 @@ private:
     bool m_ended = false;         // streaming: the last header (an error or the end) was read
     bool m_headerComing = false;  // Extract: the helper has sent, or is sending, the next header
     int m_lastHeaderResult = 0;
-    int m_openResult = 0;
     int m_failure = 0;
     std::function<void()> m_whileWaiting;
     std::chrono::steady_clock::time_point m_lastProgress;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <zip.h>
 
 namespace {
@@ -18,13 +19,18 @@ constexpr int64_t FileTimeTicksPerSecond = 10'000'000;
 constexpr int64_t FileTimeEpochToUnix = 11'644'473'600;
 constexpr uint32_t DosAttributeBits = AttrReadOnly | AttrHidden | AttrSystem | AttrArchive;
 
-QString TextOfCode(int code)
+ZxFailure FailureOfCode(int code)
 {
     zip_error_t error;
     zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
+    ZxFailure failure{code, QString::fromUtf8(zip_error_strerror(&error))};
     zip_error_fini(&error);
-    return text;
+    return failure;
+}
+
+ZxFailure FailureOf(zip_error_t* error)
+{
+    return {zip_error_code_zip(error), QString::fromUtf8(zip_error_strerror(error))};
 }
 
 LocalDateTime LocalFromUtc(int64_t utcSeconds)
@@ -81,23 +87,27 @@ QString MethodName(zip_uint16_t method)
 
 }  // namespace
 
-ZipArchive::ZipArchive(const std::string& path)
+ZxResult<ZipArchive> ZipArchive::Open(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st;
     if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_errorText = TextOfCode(ZIP_ER_OPEN);
         if (fd >= 0)
             close(fd);
-        return;
+        return FailureOfCode(ZIP_ER_OPEN);
     }
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int error = 0;
-    m_zip = zip_fdopen(fd, ZIP_RDONLY, &error);
-    if (!m_zip) {
+    zip* archive = zip_fdopen(fd, ZIP_RDONLY, &error);
+    if (!archive) {
         close(fd);
-        m_errorText = TextOfCode(error);
+        return FailureOfCode(error);
     }
+    return ZipArchive(archive);
+}
+
+ZipArchive::ZipArchive(ZipArchive&& other) noexcept : m_zip(std::exchange(other.m_zip, nullptr))
+{
 }
 
 ZipArchive::~ZipArchive()
@@ -106,9 +116,9 @@ ZipArchive::~ZipArchive()
         zip_discard(m_zip);
 }
 
-void ZipArchive::KeepError()
+ZxFailure ZipArchive::LastFailure() const
 {
-    m_errorText = QString::fromUtf8(zip_error_strerror(zip_get_error(m_zip)));
+    return FailureOf(zip_get_error(m_zip));
 }
 
 int64_t ZipArchive::Count() const
@@ -116,15 +126,14 @@ int64_t ZipArchive::Count() const
     return m_zip ? zip_get_num_entries(m_zip, 0) : 0;
 }
 
-bool ZipArchive::Entry(int64_t index, ZipEntry& entry)
+ZxResult<ZipEntry> ZipArchive::Entry(int64_t index) const
 {
     const auto at = static_cast<zip_uint64_t>(index);
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(m_zip, at, 0, &st) != 0) {
-        KeepError();
-        return false;
-    }
+    if (zip_stat_index(m_zip, at, 0, &st) != 0)
+        return LastFailure();
+    ZipEntry entry;
     entry.Name = st.name ? st.name : "";
     entry.Size = (st.valid & ZIP_STAT_SIZE) ? static_cast<int64_t>(st.size) : 0;
     entry.Modified = (st.valid & ZIP_STAT_MTIME) ? LocalFromUtc(st.mtime) : z_Filesystem::InvalidFileDate;
@@ -150,53 +159,54 @@ bool ZipArchive::Entry(int64_t index, ZipEntry& entry)
         const uint32_t dos = external & DosAttributeBits;
         entry.Attributes = static_cast<int32_t>(dos != 0 ? dos : AttrNormal);
     }
-    return true;
+    return entry;
 }
 
-int64_t ZipArchive::Find(const std::string& innerPath)
+ZxResult<int64_t> ZipArchive::Find(const std::string& innerPath) const
 {
     const int64_t count = Count();
-    ZipEntry entry;
     for (int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(m_zip, static_cast<zip_uint64_t>(i), 0);
-        if (name && MemberName::Parse(name).InnerPath() == innerPath && Entry(i, entry) && !entry.IsFolder
-            && !entry.IsLink)
+        if (!name || MemberName::Parse(name).InnerPath() != innerPath)
+            continue;
+        if (const ZxResult<ZipEntry> entry = Entry(i); entry && !entry->IsFolder && !entry->IsLink)
             return i;
     }
-    m_errorText = TextOfCode(ZIP_ER_NOENT);
-    return -1;
+    return FailureOfCode(ZIP_ER_NOENT);
 }
 
-bool ZipArchive::Extract(int64_t index, MemberCopyFile& copy, const std::function<void(int64_t)>& progress)
+ZxResult<void> ZipArchive::Extract(int64_t index, MemberCopyFile& copy,
+                                   const std::function<void(int64_t)>& progress) const
 {
     struct FileCloser {
         void operator()(zip_file_t* file) const { zip_fclose(file); }
     };
     const std::unique_ptr<zip_file_t, FileCloser> file(zip_fopen_index(m_zip, static_cast<zip_uint64_t>(index), 0));
     if (!file) {
-        KeepError();
+        ZxFailure failure = LastFailure();
         zip_stat_t st;
         zip_stat_init(&st);
-        if (zip_error_code_zip(zip_get_error(m_zip)) == ZIP_ER_COMPNOTSUPP
-            && zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st) == 0 && (st.valid & ZIP_STAT_COMP_METHOD))
-            m_errorText += QStringLiteral(" (%1, method %2)").arg(MethodName(st.comp_method)).arg(st.comp_method);
-        return false;
+        if (failure.number == ZIP_ER_COMPNOTSUPP && zip_stat_index(m_zip, static_cast<zip_uint64_t>(index), 0, &st) == 0
+            && (st.valid & ZIP_STAT_COMP_METHOD))
+            failure.text += QStringLiteral(" (%1, method %2)").arg(MethodName(st.comp_method)).arg(st.comp_method);
+        return failure;
     }
     char buffer[65536];
     int64_t done = 0;
+    QString copyError;
     for (;;) {
         const zip_int64_t got = zip_fread(file.get(), buffer, sizeof buffer);
-        if (got < 0) {
-            m_errorText = QString::fromUtf8(zip_error_strerror(zip_file_get_error(file.get())));
-            return false;
-        }
+        if (got < 0)
+            return FailureOf(zip_file_get_error(file.get()));
         if (got == 0)
             break;
-        if (!copy.Write(buffer, static_cast<size_t>(got), m_errorText))
-            return false;
+        if (!copy.Write(buffer, static_cast<size_t>(got), copyError))
+            return ZxFailure{ZIP_ER_WRITE, copyError};
         done += got;
         if (progress)
             progress(done);
     }
-    return copy.Finish(m_errorText);
+    if (!copy.Finish(copyError))
+        return ZxFailure{ZIP_ER_WRITE, copyError};
+    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ZxResult.h"
 #include "search/SearchTypes.h"
 
 #include <QString>
@@ -22,28 +23,28 @@ struct ZipEntry {
 };
 
 // A ZIP archive opened read-only through libzip, closed with the object. The archive file itself
-// is opened without following a link and only when it is a regular file.
+// is opened without following a link and only when it is a regular file. A failure carries libzip's
+// error code and description.
 class ZipArchive {
 public:
-    explicit ZipArchive(const std::string& path);
+    static ZxResult<ZipArchive> Open(const std::string& path);
     ~ZipArchive();
+    ZipArchive(ZipArchive&& other) noexcept;
+    ZipArchive& operator=(ZipArchive&&) = delete;
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
 
-    bool IsOpen() const { return m_zip != nullptr; }
-    // libzip's description of the last failure.
-    const QString& ErrorText() const { return m_errorText; }
-
     int64_t Count() const;
-    bool Entry(int64_t index, ZipEntry& entry);
-    // The index of the first file entry (no folder, no link) whose parsed path is `innerPath`, or -1.
-    int64_t Find(const std::string& innerPath);
-    // Writes the entry's bytes into the created copy; `progress` gets the bytes written so far.
-    bool Extract(int64_t index, MemberCopyFile& copy, const std::function<void(int64_t)>& progress);
+    ZxResult<ZipEntry> Entry(int64_t index) const;
+    // The index of the first file entry (no folder, no link) whose parsed path is `innerPath`.
+    ZxResult<int64_t> Find(const std::string& innerPath) const;
+    // Writes the entry's bytes into the created copy; `progress` gets the bytes written so far. A copy
+    // that refuses the bytes fails with ZIP_ER_WRITE and the copy's reason.
+    ZxResult<void> Extract(int64_t index, MemberCopyFile& copy, const std::function<void(int64_t)>& progress) const;
 
 private:
-    void KeepError();
+    explicit ZipArchive(zip* archive) : m_zip(archive) {}
+    ZxFailure LastFailure() const;
 
     zip* m_zip = nullptr;
-    QString m_errorText;
 };
