@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 
 namespace {
@@ -28,6 +29,14 @@ long residentKb()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').front().toLong();
     return 0;
+}
+
+// The fill runs on this thread alone: its processor time stays comparable when the machine is busy.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 // Lets the view lay out (its delayed layout runs from the event loop) and paint what it shows.
@@ -99,6 +108,7 @@ int main(int argc, char** argv)
     // The search fills the store in one redraw bracket; the view comes to it when the rows are in.
     QElapsedTimer timer;
     timer.start();
+    const double fillCpuMs = threadCpuMs();
     store->setRedraw(false);
     const RowId root = store->addRow(NoRow, QStringLiteral("Suchergebnis"));
     store->setExpanded(root, true);
@@ -129,7 +139,8 @@ int main(int argc, char** argv)
         }
     }
     store->setRedraw(true);
-    std::printf("  of it the store alone                                     %9.1f ms\n", timer.nsecsElapsed() / 1e6);
+    std::printf("  of it the store alone                                     %9.1f ms (processor %.1f ms)\n",
+                timer.nsecsElapsed() / 1e6, threadCpuMs() - fillCpuMs);
     malloc_trim(0);
     const long storeKb = residentKb();
     auto view = std::make_unique<TreeGridView>(*store);

@@ -23,7 +23,7 @@ public:
     void push_back(const T& value)
     {
         if ((m_size >> ChunkBits) == m_chunks.size())
-            m_chunks.push_back(std::make_unique<T[]>(ChunkSize));
+            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(ChunkSize));
         (*this)[m_size++] = value;
     }
 

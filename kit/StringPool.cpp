@@ -6,30 +6,39 @@
 
 namespace {
 
-// Over UTF-16 units or Latin-1 bytes alike: a text hashes the same in either form.
-template <class Unit>
-uint64_t hashUnits(const Unit* units, size_t size)
+uint64_t mix(uint64_t a, uint64_t b)
 {
-    uint64_t hash = 14695981039346656037ull;
-    for (size_t i = 0; i < size; ++i)
-        hash = (hash ^ static_cast<uint16_t>(units[i])) * 1099511628211ull;
-    // Finalising mix, so that texts differing only near their end spread over the table.
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    return hash ^ (hash >> 33);
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
 }
 
-uint64_t hashText(QStringView text)
+// Four UTF-16 units at a time: the multiply chain, not the characters, bounds interning.
+uint32_t hashText(QStringView text)
 {
-    return hashUnits(text.utf16(), static_cast<size_t>(text.size()));
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.utf16());
+    size_t size = static_cast<size_t>(text.size()) * sizeof(char16_t);
+    uint64_t hash = 0x9E3779B97F4A7C15ull ^ size;
+    for (; size >= 8; size -= 8, bytes += 8) {
+        uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        hash = mix(hash ^ word, 0xA0761D6478BD642Full);
+    }
+    if (size > 0) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes, size);
+        hash = mix(hash ^ word, 0xE7037ED1A0B428DBull);
+    }
+    return static_cast<uint32_t>(mix(hash, 0x8EBC6AF09C88C6E3ull));
 }
 
 bool fitsLatin1(QStringView text)
 {
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF)
-            return false;
-    return true;
+    // Without an early exit, so that the loop runs on vector registers.
+    const char16_t* units = text.utf16();
+    char16_t all = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        all |= units[i];
+    return all <= 0xFF;
 }
 
 }  // namespace
@@ -45,14 +54,13 @@ void StringPool::clear()
     m_blockSizes.clear();
     m_used = 0;
     m_entries.clear();
-    m_tags.clear();
     m_slots.assign(64, 0);
     m_entries.push_back(Entry{0, 0});
-    m_blocks.push_back(std::make_unique<char[]>(BlockBytes));
+    // Nothing reads a block's bytes before a text is written there.
+    m_blocks.push_back(std::make_unique_for_overwrite<char[]>(BlockBytes));
     m_blockSizes.push_back(BlockBytes);
-    const uint64_t hash = hashText(QStringView());
-    m_tags.push_back(static_cast<uint8_t>(hash >> 56));
-    m_slots[hash & (m_slots.size() - 1)] = 1;
+    const uint32_t hash = hashText(QStringView());
+    m_slots[hash & (m_slots.size() - 1)] = (uint64_t{hash} << 32) | 1;
 }
 
 bool StringPool::equals(const Entry& entry, QStringView text) const
@@ -71,7 +79,7 @@ char* StringPool::reserve(size_t bytes, size_t alignment, uint32_t& place)
         const size_t size = std::max(BlockBytes, bytes);
         if (m_blocks.size() >= (size_t{1} << (32 - OffsetBits)))
             throw std::length_error("StringPool: text storage is full");
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size));
         m_blockSizes.push_back(size);
         offset = 0;
     }
@@ -84,12 +92,12 @@ char* StringPool::reserve(size_t bytes, size_t alignment, uint32_t& place)
 StringPool::Id StringPool::intern(QStringView text)
 {
     const size_t mask = m_slots.size() - 1;
-    const uint64_t hash = hashText(text);
-    const auto tag = static_cast<uint8_t>(hash >> 56);
+    const uint32_t hash = hashText(text);
     size_t slot = hash & mask;
     while (m_slots[slot] != 0) {
-        const Id id = m_slots[slot] - 1;
-        if (m_tags[id] == tag && equals(m_entries[id], text))
+        const uint64_t entry = m_slots[slot];
+        const auto id = static_cast<Id>(entry - 1);
+        if ((entry >> 32) == hash && equals(m_entries[id], text))
             return id;
         slot = (slot + 1) & mask;
     }
@@ -103,13 +111,13 @@ StringPool::Id StringPool::intern(QStringView text)
         std::memcpy(target, text.utf16(), text.size() * sizeof(char16_t));
     } else {
         char* target = reserve(text.size(), 1, entry.place);
+        const char16_t* source = text.utf16();
         for (qsizetype i = 0; i < text.size(); ++i)
-            target[i] = static_cast<char>(text[i].unicode());
+            target[i] = static_cast<char>(source[i]);
     }
     const Id id = static_cast<Id>(m_entries.size());
     m_entries.push_back(entry);
-    m_tags.push_back(tag);
-    m_slots[slot] = id + 1;
+    m_slots[slot] = (uint64_t{hash} << 32) | (uint64_t{id} + 1);
     if (m_entries.size() * 4 > m_slots.size() * 3)
         grow();
     return id;
@@ -117,17 +125,15 @@ StringPool::Id StringPool::intern(QStringView text)
 
 void StringPool::grow()
 {
-    std::vector<Id> table(m_slots.size() * 2, 0);
+    std::vector<uint64_t> table(m_slots.size() * 2, 0);
     const size_t mask = table.size() - 1;
-    for (Id id = 0; id < m_entries.size(); ++id) {
-        const Entry& e = m_entries[id];
-        // Latin-1 texts are hashed as they lie, without widening them first.
-        const uint64_t hash = e.wide() ? hashUnits(reinterpret_cast<const char16_t*>(data(e)), e.length())
-                                       : hashUnits(reinterpret_cast<const uint8_t*>(data(e)), e.length());
-        size_t slot = hash & mask;
+    for (const uint64_t entry : m_slots) {
+        if (entry == 0)
+            continue;
+        size_t slot = (entry >> 32) & mask;
         while (table[slot] != 0)
             slot = (slot + 1) & mask;
-        table[slot] = id + 1;
+        table[slot] = entry;
     }
     m_slots.swap(table);
 }
@@ -162,7 +168,7 @@ QStringView StringPool::view(Id id, QString& scratch) const
 
 size_t StringPool::bytesReserved() const
 {
-    size_t bytes = m_entries.bytesReserved() + m_tags.bytesReserved() + m_slots.capacity() * sizeof(Id);
+    size_t bytes = m_entries.bytesReserved() + m_slots.capacity() * sizeof(uint64_t);
     for (const size_t size : m_blockSizes)
         bytes += size;
     return bytes;

@@ -63,7 +63,7 @@ private:
     const Entry& entry(Id id) const;
 
     ChunkedVector<Entry, 14> m_entries;
-    // A byte of each text's hash, so a probe rarely compares characters.
-    ChunkedVector<uint8_t, 16> m_tags;
-    std::vector<Id> m_slots;  // open addressing: id + 1, 0 free
+    // Open addressing: the low word is id + 1 (0 free), the high word the text's hash, so a probe
+    // rarely looks beyond its slot and growing never reads a text again.
+    std::vector<uint64_t> m_slots;
 };

@@ -861,7 +861,15 @@ void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
                                                    : hi == 0 && type != CellType::Double && type != CellType::Date;
     const uint32_t header = key | (static_cast<uint32_t>(type) << 16) | (fitsOneWord ? 0u : 1u << 20);
 
-    const int64_t found = findCell(row, key);
+    // One pass over the row finds the cell and the row's width.
+    int64_t found = -1;
+    uint32_t end = row.cellBegin;
+    for (int i = 0; i < row.cellCount; ++i) {
+        const uint32_t word = m_cellWords[end];
+        if ((word & 0xFFFF) == key)
+            found = end;
+        end += cellWords(word);
+    }
     if (found >= 0 && cellWords(m_cellWords[found]) == cellWords(header)) {
         m_cellWords[found] = header;
         m_cellWords[found + 1] = lo;
@@ -878,8 +886,8 @@ void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
     // The row written last grows in place; any other row moves its cells to the end and leaves the
     // old place as garbage for compactCells(). A cell that changes its width moves to the end of
     // the row's cells.
-    const uint32_t words = rowWords(row);
-    const bool atEnd = row.cellBegin + words == m_cellWords.size();
+    const uint32_t words = end - row.cellBegin;
+    const bool atEnd = end == m_cellWords.size();
     if (!atEnd || found >= 0) {
         const auto begin = static_cast<uint32_t>(m_cellWords.size());
         uint32_t at = row.cellBegin;
