@@ -13,6 +13,7 @@
 #include "results/ResultNavigation.h"
 #include "results/ResultRemovals.h"
 #include "results/ui/ResultGrid.h"
+#include "results/ui/frmShortcuts.h"
 #include "results/ui/frmDuplikateSuchen.h"
 
 #include <QInputDialog>
@@ -383,7 +384,12 @@ void ResultWindowCommands::Toolbar_ChangeIconSize()
     m_window.Toolbar_ChangeIconSize();
 }
 
-void ResultWindowCommands::ShowShortcutEditor() {}
+void ResultWindowCommands::ShowShortcutEditor()
+{
+    // Modal without an owner.
+    frmShortcuts editor(*m_window.cbrMain);
+    editor.exec();
+}
 
 void ResultWindowCommands::LoadShortcuts()
 {
