@@ -33,8 +33,9 @@ bool ShowResultWindow(QWidget* mainWindow, const SearchStart& searchStart)
             window->close();
             return;
         }
-        window->show();
         window->Init_SearchResults();
+        window->SaveTmpLog();
+        window->show();
     };
     (new frmDuplikateSuchen(std::move(start)))->show();
     return true;

@@ -7,6 +7,7 @@
 #include "platform/OsFile.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
+#include "process/ProgramLog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -248,7 +249,9 @@ QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& 
                 statusBar(z_Translate::TL(3842, QStringLiteral("Überprüfe Protokolldatei %1"), logPath));
             LetEventsThrough();
 
-            ZxResult<OsFile> opened = OsFile::Open(logPath, O_RDONLY);
+            // The merge of a temporary log appends under the same lock, so no line of it can fall
+            // between the copy and the rename.
+            ZxResult<OsFile> opened = ProgramLog::OpenLocked(logPath, O_RDONLY);
             if (!opened)
                 return Failure(opened.error(), "Open File", logPath);
             OsFile logFile = std::move(opened).value();
@@ -299,7 +302,6 @@ QString Cut_Logfile(const QString& logPath, int16_t keepDays, const StatusPane& 
             }
             const int32_t readError = log.Error();
             written = written && readError == 0 && copy.Finish();
-            (void)logFile.Close();  // read only: nothing a close could lose
             LetEventsThrough();
             if (statusBar)
                 statusBar(QString());

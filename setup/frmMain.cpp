@@ -297,11 +297,8 @@ void frmMain::Form_QueryUnload()
     // Each step runs whatever the one before did: a failed placement costs no settings.
     ZxTrap("Form_QueryUnload", Module, [&] { FensterpositionSpeichern(); });
     ZxTrap("Form_QueryUnload", Module, [&] { EinstellungenSpeichern(Process().SettingsFilePath); });
-    ZxTrap("Form_QueryUnload", Module, [&] {
-        QString error;
-        if (!Process().TmpLogName.isEmpty())
-            z_Filesystem::xDeleteFile(InDataFolder(Process().TmpLogName), true, error);
-    });
+    // The lines logged since the last result window closed belong in the program log as well.
+    SaveTmpLog();
 }
 
 void frmMain::Form_Unload()

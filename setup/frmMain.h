@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -106,6 +107,15 @@ public:
     void cmdProfilLoeschen_Click();
     void cmdProfilUmbenennen_Click();
     void lstProfile_DblClick(QListWidgetItem* item);
+    // Merges the run's temporary log into the program log (every close of the result window and
+    // of this window).
+    void SaveTmpLog();
+    // How often and how far apart the merge tries the program log's lock (tests shorten it).
+    void setLogLockWait(int tries, std::chrono::milliseconds pause)
+    {
+        m_logLockTries = tries;
+        m_logLockPause = pause;
+    }
     void LogfileDEL();
     void LogAnzeigen();
     void LogLöschen();
@@ -165,4 +175,8 @@ private:
     SetupSettings m_setup;
     // The settings file existed but could not be read at start-up: it is never overwritten.
     bool m_settingsUnreadable = false;
+    int m_logLockTries = 10;
+    std::chrono::milliseconds m_logLockPause{500};
+    // A locked program log is told once per run.
+    bool m_toldLogLocked = false;
 };
