@@ -23,6 +23,7 @@ struct ZipItem {
     std::string name;
     QByteArray bytes = {};
     bool symlink = false;
+    bool madeOnDos = false;  // DOS attributes (archive bit) instead of a Unix mode
 };
 
 // Writes a ZIP archive with libzip; false when libzip refuses an entry.
@@ -53,6 +54,8 @@ inline bool WriteZip(const std::string& path, const std::vector<ZipItem>& items)
         if (item.symlink)
             zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_UNIX,
                                              static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16);
+        else if (item.madeOnDos)
+            zip_file_set_external_attributes(archive, static_cast<zip_uint64_t>(index), 0, ZIP_OPSYS_DOS, 0x20);
     }
     return zip_close(archive) == 0;
 }

@@ -134,6 +134,17 @@ TEST_F(ZipMembersTest, NamesThatLeaveTheFolderAndLinksAreNeverWritten)
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/abs.txt")));
 }
 
+// Each entry is read on its own: a member made on DOS after a link made on Unix is no link.
+TEST_F(ZipMembersTest, AMemberAfterALinkIsFiledByItsOwnAttributes)
+{
+    ArchiveHarness run(false);
+    const std::string zip = Archive({{"link", "/etc/passwd", true}, {"after.txt", "after", false, true}});
+    run.members.GetFiles_ScanZIP(fixtures.Folder().toStdString(), zip);
+
+    EXPECT_EQ(run.Names(), std::vector<std::string>{"after.txt"});
+    EXPECT_TRUE(run.log.errors.isEmpty());
+}
+
 // Names that clash as paths (one name twice, "\\" beside "/", a file and then a folder of its name)
 // and paths deeper than a path may be: every member is filed with a copy of its own.
 TEST_F(ZipMembersTest, MembersWhosePathsClashOrRunDeepEachGetTheirOwnCopy)
