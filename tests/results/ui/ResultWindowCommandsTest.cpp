@@ -1,3 +1,4 @@
+#include "core/modMain.h"
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandControl.h"
 #include "kit/ui/TreeGridView.h"
@@ -61,6 +62,15 @@ TEST_F(ResultWindowCommandsTest, SelectionColumnAndCloseCommandsReachTheWindow)
     Execute(*window, 22);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull()) << "closed";
+}
+
+TEST_F(ResultWindowCommandsTest, AStoredKeyIsBoundWhenTheWindowOpens)
+{
+    modMain::StoreSettings(QStringLiteral("Shortcuts"), QStringLiteral("ID0"), QStringLiteral("13,203,"));
+    modMain::StoreSettings(QStringLiteral("Shortcuts"), QStringLiteral("Key0"), QStringLiteral("F7"));
+    QPointer<frmDuplikateSuchen> window = Open();
+    EXPECT_EQ(window->cbrMain->keyBinding(QKeySequence(Qt::Key_F7)), (QList<int>{13, 203}));
+    delete window.data();
 }
 
 }  // namespace
