@@ -1,6 +1,7 @@
 #include "results/ResultNavigation.h"
 
 #include "core/ProcessState.h"
+#include "core/StoredValue.h"
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 #include "results/ResultRows.h"
@@ -160,4 +161,12 @@ void ResultNavigation::Expand_Groups(bool checkedTest, bool uncheckedTest, int32
             grid.setExpanded(group, expandRule(group, checkedTest, uncheckedTest, minFiles));
         }
     });
+}
+
+std::optional<int32_t> ResultNavigation::MoreThanFilesAnswer(const QString& answer)
+{
+    const std::optional<int32_t> number = StoredValue::wholeNumber(answer.trimmed());
+    if (!number || *number < 1)
+        return std::nullopt;
+    return number;
 }

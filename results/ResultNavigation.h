@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class ResultRows;
 
@@ -33,6 +34,10 @@ public:
     // files; else by the check value (checked and unchecked: not 0; checked: 1; unchecked: 0; neither:
     // at least two files not ticked).
     void Expand_Groups(bool checkedTest, bool uncheckedTest, int32_t minFiles);
+
+    // The answer to "more than x files" (command 223) as minFiles: a whole number of 1 or more;
+    // anything else (no number, 0 or less, which would pick another rule) does nothing.
+    static std::optional<int32_t> MoreThanFilesAnswer(const QString& answer);
 
     // The start row of the find and the jumps: current, else first highlighted, else the root.
     RowId StartRow() const;

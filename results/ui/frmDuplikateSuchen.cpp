@@ -22,6 +22,7 @@
 #include <QCursor>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSplitter>
@@ -287,6 +288,35 @@ void frmDuplikateSuchen::chkAnwendungspriorität_Click()
     ZxTrap("chkAnwendungspriorität_Click", Module, [&] {
         modProcess::SetAppThreadPriority(picInfo->chkAnwendungspriorität->isChecked() ? -2 : 0);
     });
+}
+
+void frmDuplikateSuchen::ShowRow(RowId row)
+{
+    if (row == NoRow)
+        return;
+    m_store.setAllHighlighted(false);
+    m_store.setCurrentRow(row);
+    m_store.setHighlighted(row, true);
+    RefreshPreview();
+    m_resultGrid->Report_ShowFilePathAtStatusbar(row);
+}
+
+void frmDuplikateSuchen::SucheStarten(bool returnFocus)
+{
+    CommandControl* edit = cbrMain->findControl(50);
+    if (edit == nullptr || edit->text().isEmpty())
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([&] {
+        if (returnFocus && edit->editBox())
+            edit->editBox()->setFocus();
+        QGuiApplication::restoreOverrideCursor();
+    });
+    const TreeGridView& grid = *m_resultGrid->tvwPL;
+    ResultNavigation::FindColumns columns;
+    columns.path = grid.columnVisible(2);
+    columns.pathA = grid.columnVisible(3) && (m_parameters.ScanZip || m_parameters.ScanRar);
+    ShowRow(ResultNavigation(m_rows).SucheStarten(edit->text(), columns));
 }
 
 bool frmDuplikateSuchen::WindowRunControl::ConfirmCancel()

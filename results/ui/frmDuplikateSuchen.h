@@ -83,6 +83,12 @@ public:
     // The search at the first activation: true when the window is to close.
     bool Start();
     void chkAnwendungspriorität_Click();
+    // Shows a row the find or a jump answered: the only highlighted and the current row, its location
+    // in the status bar, the preview refreshed. NoRow shows nothing.
+    void ShowRow(RowId row);
+    // The find with the text of the search bar's edit box (command 50); with returnFocus the box
+    // gets the keyboard focus back.
+    void SucheStarten(bool returnFocus);
     // Adds a source folder of the run to the per-folder menus and to SourceFolderList.
     void Start_CreateSourceFolderMenu(int32_t index, const QString& path);
     QStringList SourceFolderList;

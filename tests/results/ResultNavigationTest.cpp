@@ -138,3 +138,11 @@ TEST(ResultNavigationTest, ExpandingAndCollapsingAllLeavesTheRootOpenAndAStopKee
     EXPECT_EQ(RunState, RunRunning);
     EXPECT_EQ(f.view.panes[1], QString());
 }
+
+TEST(ResultNavigationTest, TheMoreThanFilesAnswerMustBeAWholeNumberOfAtLeastOne)
+{
+    EXPECT_EQ(ResultNavigation::MoreThanFilesAnswer("2"), std::optional<int32_t>(2));
+    EXPECT_EQ(ResultNavigation::MoreThanFilesAnswer(" 1 "), std::optional<int32_t>(1));
+    for (const char* refused : {"0", "-3", "", "zwei", "1x"})
+        EXPECT_EQ(ResultNavigation::MoreThanFilesAnswer(refused), std::nullopt) << refused;
+}

@@ -109,6 +109,18 @@ TEST_F(ResultWindowTest, RunsItsSearchAtTheFirstActivationShowsTheGroupsAndHands
     EXPECT_EQ(window->SourceFolderList, QStringList{tree.path()});
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
+    // The find takes the search bar's text and shows the row it found as the only highlighted one.
+    CommandControl* findBox = window->cbrMain->findControl(50);
+    ASSERT_NE(findBox, nullptr);
+    findBox->setText(QStringLiteral("two"));
+    window->SucheStarten(false);
+    TreeGridStore& store = window->store();
+    ASSERT_NE(store.currentRow(), NoRow);
+    EXPECT_EQ(store.text(store.currentRow()).toText(), QStringLiteral("two.txt"));
+    EXPECT_EQ(store.highlightedCount(), 1u);
+    EXPECT_TRUE(window->cbrMain->statusBar()->paneText(1).contains(QStringLiteral("two.txt")))
+        << window->cbrMain->statusBar()->paneText(1).toStdString();
+
     // Activating again runs nothing.
     window->Form_Activate();
     EXPECT_EQ(GroupSizes(), (std::vector<int>{2, 3}));
