@@ -5,6 +5,7 @@
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 #include "platform/DirListing.h"
+#include "platform/DiskName.h"
 #include "platform/FindData.h"
 #include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"
@@ -36,18 +37,6 @@ constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // Folders no walk enters: pseudo file systems whose entries are no files of the user, and reading
 // some of which never ends.
 constexpr const char* PseudoFolders[] = {"/proc", "/sys", "/dev", "/run"};
-
-// Names are bytes; only a name that is valid UTF-8 can be shown, filtered and compared as text.
-bool IsValidText(const char* name, size_t length)
-{
-    for (size_t i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(name[i]) >= 0x80) {
-            const QByteArray back = QString::fromUtf8(name, static_cast<qsizetype>(length)).toUtf8();
-            return back.size() == static_cast<qsizetype>(length) && std::memcmp(back.constData(), name, length) == 0;
-        }
-    }
-    return true;
-}
 
 unsigned char TypeOf(int dirFd, const dirent64& entry)
 {
@@ -179,7 +168,7 @@ bool FolderWalk::OpenSubfolder(const Frame& parent, const char* name, unsigned c
 
 bool FolderWalk::OpenSource(const QString& folder, std::string& path, Frame& root)
 {
-    path = folder.toStdString();
+    path = DiskName::toBytes(folder);
     while (!path.empty() && path.back() == '/')
         path.pop_back();
     root.pathLength = path.size();
@@ -224,10 +213,6 @@ void FolderWalk::Traverse(Frame root, std::string& path, Visitor& visitor)
         stack[top].resumeAt = entry->d_off;
         const char* name = entry->d_name;
         const size_t nameLength = std::strlen(name);
-        if (!IsValidText(name, nameLength)) {
-            visitor.UnreadableName(path, name);
-            continue;
-        }
         const unsigned char type = TypeOf(stack[top].Fd(), *entry);
         if (type == DT_DIR || type == DT_LNK) {
             path.append(1, '/').append(name, nameLength);
@@ -311,8 +296,7 @@ struct FolderWalk::CountVisitor {
         return RunState != RunCancel;
     }
     bool Returned(std::string_view) { return RunState != RunCancel; }
-    // The walk skips names that are no text and logs what it cannot open; the count agrees silently.
-    void UnreadableName(std::string_view, const char*) {}
+    // The walk logs what it cannot open; the count agrees silently.
     void FolderNotOpened(std::string_view, int) {}
     bool File(const Frame&, const char*, std::string& path, size_t folderLength)
     {
@@ -371,7 +355,6 @@ struct FolderWalk::WalkVisitor {
         walk.m_view.ShowCurrentFolder(path);
         return true;
     }
-    void UnreadableName(std::string_view folder, const char* name) { walk.LogUnreadableName(folder, name); }
     void FolderNotOpened(std::string_view path, int error)
     {
         walk.LogFolderError(path, error, QStringLiteral("GetFiles:4"));
@@ -476,15 +459,6 @@ void FolderWalk::LogFolderError(std::string_view path, int32_t error, const QStr
                                                         "aufgetreten: %2 (%3)"),
                                    SearchText::ToQString(path), z_API_Helper_Functions::GetAPIErrorText(true, error),
                                    position));
-}
-
-void FolderWalk::LogUnreadableName(std::string_view folder, const char* name)
-{
-    int32_t error = EILSEQ;
-    m_log.LogError(z_Translate::TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler "
-                                                        "aufgetreten: %2 (%3)"),
-                                   SearchText::ToQString(folder) + u'/' + QString::fromUtf8(name),
-                                   z_API_Helper_Functions::GetAPIErrorText(true, error), QStringLiteral("GetFiles:2")));
 }
 
 void FolderWalk::GetFiles_ShowProgress()

@@ -86,7 +86,6 @@ private:
     void Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path);
     void FileEntry(const Frame& listing, const char* name, std::string& path, size_t folderLength);
     void ShowCountStatus(std::string_view folder);
-    void LogUnreadableName(std::string_view folder, const char* name);
     void LogFolderError(std::string_view path, int32_t error, const QString& position);
 
     const SearchParameters& m_parameters;

@@ -8,7 +8,7 @@ void LowerUtf8(std::string_view text, std::string& out)
     for (char& c : out) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte >= 0x80) {
-            out = ToQString(text).toLower().toStdString();
+            out = DiskName::toBytes(ToQString(text).toLower());
             return;
         }
         if (byte >= 'A' && byte <= 'Z')

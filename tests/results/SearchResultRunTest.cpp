@@ -4,6 +4,7 @@
 
 #include "core/MsgBox.h"
 #include "core/RunState.h"
+#include "platform/DiskName.h"
 #include "results/ResultRows.h"
 #include "results/SearchResultRun.h"
 #include "results/SearchResultSink.h"
@@ -354,6 +355,29 @@ TEST_F(SearchResultRunTest, ASourceFolderOnASystemFileSystemIsRefusedWithAMessag
     EXPECT_EQ(statistics.FilesChecked, 0);
     ASSERT_EQ(log.errors.size(), 1);
     EXPECT_TRUE(log.errors.front().contains(u"Dateisystem des Systems"_qs)) << log.errors.front().toStdString();
+}
+
+TEST_F(SearchResultRunTest, FilesWhoseNamesAreNoTextAreGroupedAndKeepTheirBytes)
+{
+    tree.File("a/plain.txt", "same content");
+    const std::vector<std::string> odd{"M\xfcller.txt", "caf\xe9.txt"};
+    for (const std::string& name : odd) {
+        const std::string path = QFile::encodeName(tree.PathOf("a")).toStdString() + "/" + name;
+        FILE* file = fopen(path.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        fputs("same content", file);
+        fclose(file);
+    }
+    Start({"a"});
+    ASSERT_EQ(GroupsFound().size(), 1u);
+    std::set<std::string> names;
+    const RowId group = grid.firstChild(Root());
+    for (RowId file = grid.firstChild(group); file != NoRow; file = grid.nextSibling(file))
+        names.insert(DiskName::toBytes(grid.text(file).toText()));
+    EXPECT_EQ(names, (std::set<std::string>{"plain.txt", odd[0], odd[1]}));
+    EXPECT_TRUE(log.errors.isEmpty());
+    for (const std::string& name : odd)
+        unlink((QFile::encodeName(tree.PathOf("a")).toStdString() + "/" + name).c_str());
 }
 
 TEST_F(SearchResultRunTest, FilesThatAppearAfterTheCountDivideByNoZeroTotal)

@@ -160,17 +160,16 @@ TEST_F(FolderWalkTest, AnUnreadableFolderContributesNothingAndIsNotCounted)
     chmod(QFile::encodeName(tree.PathOf("search-only")).constData(), 0700);
 }
 
-TEST_F(FolderWalkTest, ANameThatIsNoTextIsSkippedWithALogLine)
+TEST_F(FolderWalkTest, ANameThatIsNoTextIsFoundWithItsBytes)
 {
     tree.File("good.txt");
     const QByteArray bad = QFile::encodeName(tree.Root()) + "/bad\xff.txt";
     FILE* raw = fopen(bad.constData(), "w");
     ASSERT_NE(raw, nullptr);
     fclose(raw);
-    EXPECT_EQ(Count(tree.Root()), 1);
-    EXPECT_EQ(Walk(tree.Root()), (Paths{"good.txt"}));
-    ASSERT_EQ(log.errors.size(), 1);
-    EXPECT_TRUE(log.errors.front().contains(u"GetFiles:2"));
+    EXPECT_EQ(Count(tree.Root()), 2);
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"bad\xff.txt", "good.txt"}));
+    EXPECT_TRUE(log.errors.empty());
     unlink(bad.constData());  // Qt cannot remove a name it cannot decode
 }
 

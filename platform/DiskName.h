@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+// Names on disk are bytes; most are UTF-8, some are not. The one conversion between the two ways of
+// holding a name: text keeps every byte that is no UTF-8 as U+DC80 to U+DCFF (a lone surrogate, which
+// valid UTF-8 never decodes to), so bytes → text → bytes gives the same name back, and a file whose
+// name is no valid text is found, compared and acted on like any other.
+namespace DiskName {
+
+QString toText(std::string_view bytes);
+std::string toBytes(QStringView text);
+// For showing: every kept byte becomes the replacement mark U+FFFD.
+QString forDisplay(QString text);
+
+}  // namespace DiskName

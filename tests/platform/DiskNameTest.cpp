@@ -1,0 +1,39 @@
+#include "tests/support/QStringPrinter.h"
+
+#include "platform/DiskName.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct NameCase {
+    const char* what;
+    std::string bytes;
+    QString text;
+};
+
+TEST(DiskName, EveryNameComesBackByteForByte)
+{
+    const NameCase cases[] = {
+        {"ASCII", "plain.txt", u"plain.txt"_qs},
+        {"UTF-8", "M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80", u"Müller € 😀"_qs},
+        {"a Latin-1 byte", "M\xfcller", u"M\xdcfcller"_qs},
+        {"a lone continuation byte", "a\x80z", u"a\xdc80z"_qs},
+        {"a cut sequence", "\xe2\x82", u"\xdce2\xdc82"_qs},
+        {"an overlong slash", "\xc0\xaf", u"\xdcc0\xdcaf"_qs},
+        {"an encoded surrogate", "\xed\xb2\x80", u"\xdced\xdcb2\xdc80"_qs},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", u"\xdcf4\xdc90\xdc80\xdc80"_qs},
+        {"valid next to invalid", "\xc3\xa4\xff\xc3\xa4", u"ä\xdcffä"_qs},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(DiskName::toText(c.bytes), c.text) << c.what;
+        EXPECT_EQ(DiskName::toBytes(DiskName::toText(c.bytes)), c.bytes) << c.what;
+    }
+}
+
+TEST(DiskName, KeptBytesShowAsTheReplacementMark)
+{
+    EXPECT_EQ(DiskName::forDisplay(DiskName::toText("M\xfcller \xc3\xa4")), u"M\ufffdller ä"_qs);
+}
+
+}  // namespace
