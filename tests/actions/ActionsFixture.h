@@ -7,7 +7,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/platform/FsTestSupport.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/ScopedDataHome.h"
+#include "tests/support/ScopedXdgFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "tests/actions/FaultyFileOps.h"
 #include "tests/platform/FsTestSupport.h"
 #include "tests/support/QStringPrinter.h"
-#include "tests/support/ScopedDataHome.h"
+#include "tests/support/ScopedXdgFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "platform/FreedesktopTrash.h"
 #include "platform/z_FilesystemShell.h"
-#include "tests/support/ScopedDataHome.h"
+#include "tests/support/ScopedXdgFolder.h"
 
 #include <QDir>
 #include <QFile>

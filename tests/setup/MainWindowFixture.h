@@ -10,11 +10,14 @@
 #include "setup/frmMain.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/ScopedXdgFolder.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <memory>
 
 // A main window on a temporary program folder, with recording stand-ins for the help window and the
 // launcher that a language switch restarts the program with.
@@ -23,6 +26,10 @@ protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("runtime")));
+        const QString runtimeFolder = folder.filePath(QStringLiteral("runtime"));
+        QFile::setPermissions(runtimeFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        runtime = std::make_unique<ScopedRuntimeFolder>(runtimeFolder);
         Process().VersionText = QStringLiteral("1.0");
         Process().LanguageId = 7;
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("help")));
@@ -43,6 +50,7 @@ protected:
         z_HtmlHelp::SetHelpViewer({});
         modMain::SetLauncher({});
         SourceFolderDrives::SetDriveSource({});
+        runtime.reset();
         CoreFixture::TearDown();
     }
 
@@ -80,4 +88,6 @@ protected:
     QStringList topics;
     QStringList launches;
     QList<QPointer<frmMain>> windows;
+    // The window's instance locks meet no other test process's (the program itself runs in some).
+    std::unique_ptr<ScopedRuntimeFolder> runtime;
 };
