@@ -15,7 +15,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,7 +23,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using z_Translate::TL;
@@ -369,7 +367,7 @@ void frmAktionen::cmdOrdnerExplorer_Click()
 void frmAktionen::cmdPapierkorbEigenschaften_Click()
 {
     // The desktop has no properties sheet of the trash: its folder is the nearest thing.
-    QDesktopServices::openUrl(QUrl(QStringLiteral("trash:///")));
+    z_Filesystem::xOpenFolder(QStringLiteral("trash:///"));
 }
 
 void frmAktionen::cmdHelp_Click()

@@ -21,6 +21,10 @@ public:
     // They work while the main window is hidden.
     virtual void FilterHinzufügen(QString& filterText) = 0;
     virtual void FilterHinzufügenOrdner(QString& filterText) = 0;
+    // The outside compare program's command template (txtPrgVergleich) and the extensions compared
+    // in Word (txtPrgVergleichWord), as typed.
+    virtual QString compareProgram() const { return {}; }
+    virtual QString compareInWord() const { return {}; }
 };
 
 namespace MainWindow {

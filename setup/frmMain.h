@@ -64,6 +64,8 @@ public:
     QString appTitleText() const override { return AppTitleText; }
     void FilterHinzufügen(QString& filterText) override;
     void FilterHinzufügenOrdner(QString& filterText) override;
+    QString compareProgram() const override;
+    QString compareInWord() const override;
     // The folders the user checks in the chooser, which starts at startFolder, as folder filters.
     void FilterAuswählenOrdner(const QString& startFolder);
 

@@ -1,8 +1,11 @@
 // The public ways into the filter pages: the result window adds filters through them while this
-// window is hidden, the folder grid's menu chooses folder filters.
+// window is hidden, the folder grid's menu chooses folder filters; the result window reads the compare program here.
 #include "setup/FileFilterPage.h"
 #include "setup/FolderFilterPage.h"
+#include "setup/OptionsPage.h"
 #include "setup/frmMain.h"
+
+#include <QLineEdit>
 
 void frmMain::FilterHinzufügen(QString& filterText)
 {
@@ -17,4 +20,14 @@ void frmMain::FilterHinzufügenOrdner(QString& filterText)
 void frmMain::FilterAuswählenOrdner(const QString& startFolder)
 {
     static_cast<FolderFilterPage*>(picOptionen[PageFolderFilter])->FilterAuswählenOrdner(startFolder);
+}
+
+QString frmMain::compareProgram() const
+{
+    return m_optionsPage->txtPrgVergleich->text();
+}
+
+QString frmMain::compareInWord() const
+{
+    return m_optionsPage->txtPrgVergleichWord->text();
 }

@@ -10,8 +10,10 @@
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandStatusBar.h"
 #include "kit/ui/TreeGridView.h"
+#include "persistence/SavedResultList.h"
 #include "process/modProcess.h"
 #include "results/ResultNavigation.h"
+#include "results/ui/ResultFileCommands.h"
 #include "results/ui/ResultGrid.h"
 #include "results/ui/ResultWindowCommands.h"
 #include "results/ui/ResultWindowPlacement.h"
@@ -76,6 +78,8 @@ void frmDuplikateSuchen::Form_Load()
             *cbrMain, ResultCommandState{m_rows.m_SelectedColor, m_rows.m_SizeNumberFormat,
                                          m_resultGrid->m_ShowUserSelectedBold});
         connect(cbrMain, &CommandBars::executed, this, &frmDuplikateSuchen::cbrMain_Execute);
+        m_filterPrompt = std::make_unique<InputBoxPrompt>(this);
+        fileCommands = std::make_unique<ResultFileCommands>(this, m_rows, *this, *m_filterPrompt);
         splMain->addWidget(m_resultGrid);
         // The panels cover the splitter while they are shown.
         auto* client = new QWidget;
@@ -401,7 +405,11 @@ void frmDuplikateSuchen::Kontextmenu_Datei_ChangeVisible(bool visible)
     commands->Kontextmenu_Datei_ChangeVisible(visible);
 }
 
-void frmDuplikateSuchen::ShellContextMenu(const QString&) {}
+void frmDuplikateSuchen::ShellContextMenu(const QString& path)
+{
+    if (fileCommands)
+        fileCommands->ShellContextMenu(this, path);
+}
 
 void frmDuplikateSuchen::cbrMain_Execute(CommandControl* control)
 {

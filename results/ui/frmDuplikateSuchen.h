@@ -19,6 +19,8 @@
 
 class CommandBars;
 class CommandControl;
+class ResultFileCommands;
+class TextPrompt;
 class ResultGrid;
 class ResultWindowCommands;
 class SearchProgressPanel;
@@ -61,6 +63,8 @@ public:
     std::unique_ptr<ResultCommandBars> commands;
     void Init_Commandbar() { commands->Init_Commandbar(); }
     void Toolbar_ChangeIconSize() { commands->Toolbar_ChangeIconSize(); }
+    // The commands on single files: open, properties, filters, compare, the file's context menu.
+    std::unique_ptr<ResultFileCommands> fileCommands;
     // Every executed command arrives here and runs through the dispatcher.
     void cbrMain_Execute(CommandControl* control);
     // The commands' procedures and their dispatcher; made after the bars.
@@ -139,6 +143,7 @@ private:
     ResultRows m_rows;
     WindowRunControl m_control;
     ResultGrid* m_resultGrid;
+    std::unique_ptr<TextPrompt> m_filterPrompt;
     bool m_searchRunning = false;
     bool m_escapePressed = false;
     bool m_closed = false;
