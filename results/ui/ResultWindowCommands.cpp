@@ -12,6 +12,7 @@
 #include "kit/ui/TreeGridView.h"
 #include "results/ResultNavigation.h"
 #include "results/ResultRemovals.h"
+#include "results/ui/ResultFileCommands.h"
 #include "results/ui/ResultGrid.h"
 #include "results/ui/frmShortcuts.h"
 #include "results/ui/frmDuplikateSuchen.h"
@@ -296,17 +297,18 @@ QString ResultWindowCommands::ExpandSubfolderPattern(const QString& pattern)
     return ExpandedSubfolderPattern(pattern);
 }
 
-// The progress panel of the file actions, the per-file commands and the preview are not part of
-// the window yet: their commands do nothing.
+void ResultWindowCommands::File_Show_Properties() { m_window.fileCommands->File_Show_Properties(); }
+void ResultWindowCommands::File_AddFilerFilter() { m_window.fileCommands->File_AddFilerFilter(); }
+void ResultWindowCommands::File_AddFolderFilter() { m_window.fileCommands->File_AddFolderFilter(); }
+void ResultWindowCommands::File_OpenFolderWithExplorer() { m_window.fileCommands->File_OpenFolderWithExplorer(); }
+void ResultWindowCommands::File_Open() { m_window.fileCommands->File_Open(); }
+void ResultWindowCommands::Dateien_Vergleichen() { m_window.fileCommands->Dateien_Vergleichen(); }
+void ResultWindowCommands::LogAnzeigen() { m_window.fileCommands->LogAnzeigen(); }
+
+// The progress panel of the file actions and the preview are not part of the window yet: their
+// commands do nothing.
 void ResultWindowCommands::ShowDeletePanel(bool) {}
 void ResultWindowCommands::ShowDeleteProgress(const FileActionProgress&) {}
-void ResultWindowCommands::File_Show_Properties() {}
-void ResultWindowCommands::File_AddFilerFilter() {}
-void ResultWindowCommands::File_AddFolderFilter() {}
-void ResultWindowCommands::File_OpenFolderWithExplorer() {}
-void ResultWindowCommands::File_Open() {}
-void ResultWindowCommands::Dateien_Vergleichen() {}
-void ResultWindowCommands::LogAnzeigen() {}
 void ResultWindowCommands::Dateivorschau() {}
 void ResultWindowCommands::File_AddPreviewText() {}
 void ResultWindowCommands::File_AddPreviewIE() {}
