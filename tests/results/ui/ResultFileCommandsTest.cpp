@@ -200,7 +200,11 @@ TEST_F(ResultFileCommandsTest, ContextMenuListsTheTypesApplications)
     app.write("[Desktop Entry]\nType=Application\nName=Betrachter\nExec=viewer --open %f\nMimeType=text/plain;\n");
     app.close();
     qputenv("XDG_DATA_HOME", data.toLocal8Bit());
-    qputenv("XDG_DATA_DIRS", folder.filePath(u"none"_qs).toLocal8Bit());
+    // The system folders hold only the MIME database, which the type lookup reads from them.
+    const QString system = folder.filePath(u"xdg-system"_qs);
+    ASSERT_TRUE(QDir().mkpath(system));
+    ASSERT_TRUE(QFile::link(u"/usr/share/mime"_qs, system + u"/mime"_qs));
+    qputenv("XDG_DATA_DIRS", system.toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", folder.filePath(u"none"_qs).toLocal8Bit());
     qputenv("XDG_CONFIG_DIRS", folder.filePath(u"none"_qs).toLocal8Bit());
 
