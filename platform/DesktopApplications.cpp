@@ -14,7 +14,7 @@ namespace {
 
 using Groups = QHash<QString, QHash<QString, QString>>;
 
-// A key file as the Desktop Entry specification reads it: names match exactly, the first of equal
+// A desktop key file as the desktop reads it: names match exactly, the first of equal
 // keys counts, values keep everything after "=" but leading blanks.
 Groups readKeyFile(const QString& path)
 {

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The desktop's applications (Desktop Entry files) and which of them open a file type, read as the
-// freedesktop.org specifications say, and their launch as an argument list without a shell.
+// freedesktop.org desktop does, and their launch as an argument list without a shell.
 namespace DesktopApplications {
 
 struct Entry {
