@@ -9,7 +9,7 @@ namespace {
 QChar dateSeparator(const QLocale& locale)
 {
     for (const QChar c : locale.dateFormat(QLocale::ShortFormat))
-        if (!c.isLetter())
+        if (!c.isLetter() && c != u' ')
             return c;
     return u'/';
 }

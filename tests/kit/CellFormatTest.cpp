@@ -1,5 +1,7 @@
 #include "kit/CellFormat.h"
 
+#include "tests/support/QStringPrinter.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -48,6 +50,21 @@ TEST(CellFormat, UsesTheLocalesSeparators)
 {
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ(CellFormat::formatNumber(1234.5, QStringLiteral("###,##0.00"), english), QStringLiteral("1,234.50"));
+}
+
+// A locale whose short date spells the month as a word ("d MMM yyyy" in C) has no date separator: a space
+// there would print "19 12 2026".
+TEST(CellFormat, DateSeparatorComesFromTheLocalesShortDate)
+{
+    const QDateTime when(QDate(2026, 12, 19), QTime(0, 0));
+    const std::vector<std::pair<QLocale, QString>> cases{
+        {QLocale::c(), QStringLiteral("19/12/2026")},
+        {QLocale(QLocale::German, QLocale::Germany), QStringLiteral("19.12.2026")},
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), QStringLiteral("19-12-2026")},
+        {QLocale(QLocale::Hungarian, QLocale::Hungary), QStringLiteral("19.12.2026")},
+    };
+    for (const auto& [locale, expected] : cases)
+        EXPECT_EQ(CellFormat(QStringLiteral("dd/mm/yyyy")).format(CellValue(when), locale), expected) << locale.name().toStdString();
 }
 
 }  // namespace
