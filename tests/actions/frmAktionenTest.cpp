@@ -1,11 +1,11 @@
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/support/TextFit.h"
 
 #include "actions/frmAktionen.h"
 #include "core/IniFile.h"
 #include "core/MsgBox.h"
 #include "core/ProcessState.h"
-#include "core/z_INI.h"
 #include "core/z_Translate.h"
 
 #include <QApplication>
@@ -263,11 +263,7 @@ TEST_P(frmAktionenLanguageTest, NoTextIsClipped)
 {
     Process().DataFolder = m_dir.path();
     Process().SettingsFilePath = Process().CurrentProfilePath;
-    ASSERT_TRUE(QDir(m_dir.path()).mkpath(u"lang"_qs));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVEX_SOURCE_ROOT "/lang/eng.lng"), m_dir.filePath(u"lang/eng.lng"_qs)));
-    z_INI::ProfileSetItem(u"Allgemein"_qs, u"Lang"_qs, QString::number(GetParam()), Process().SettingsFilePath);
-    z_Translate::Init_Sprache(u"help/en"_qs, u"ZorvexTL.txt"_qs, false);
-    ASSERT_EQ(Process().LanguageId, GetParam());
+    ASSERT_TRUE(UseLanguage(GetParam()));
     {
         frmAktionen dialog;
         dialog.Form_Load(12, 123456789);

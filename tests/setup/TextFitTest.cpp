@@ -1,4 +1,5 @@
 #include "tests/setup/MainWindowFixture.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/support/TextFit.h"
 
 #include "controls/kxFrame/kxFrame.h"
@@ -17,12 +18,7 @@ protected:
     {
         MainWindowFixture::SetUp();
         const int16_t language = GetParam();
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("lang")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVEX_SOURCE_ROOT "/lang/eng.lng"), folder.filePath(QStringLiteral("lang/eng.lng"))));
-        z_INI::ProfileSetItem(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QString::number(language),
-                              Process().SettingsFilePath);
-        z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
-        ASSERT_EQ(Process().LanguageId, language);
+        ASSERT_TRUE(UseLanguage(language));
         // The source-folder grid with a row of each drive picture and a folder row.
         SourceFolderDrives::SetDriveSource([] {
             using namespace SourceFolderDrives;

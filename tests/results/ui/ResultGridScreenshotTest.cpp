@@ -1,5 +1,6 @@
 #include "core/z_Translate.h"
 #include "tests/results/ui/ResultGridFixture.h"
+#include "tests/support/TestLanguage.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,12 +88,7 @@ TEST_F(ResultGridScreenshot, German)
 
 TEST_F(ResultGridScreenshot, English)
 {
-    const QString langFolder = folder.filePath(QStringLiteral("lang"));
-    ASSERT_TRUE(QDir().mkpath(langFolder));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVEX_SOURCE_ROOT "/lang/eng.lng"), langFolder + QStringLiteral("/eng.lng")));
-    modMain::StoreSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QStringLiteral("9"));
-    z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
-    ASSERT_EQ(Process().LanguageId, z_Translate::LangEnglish);
+    ASSERT_TRUE(UseLanguage(z_Translate::LangEnglish));
     FillAndShow();
     const QImage image = Save(QStringLiteral("result-grid-en.png"));
     ExpectTheLooks(image);

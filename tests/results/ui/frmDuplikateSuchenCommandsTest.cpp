@@ -7,6 +7,7 @@
 #include "results/ui/frmDuplikateSuchen.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/support/TextFit.h"
 
 #include <QApplication>
@@ -28,14 +29,7 @@ protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
-        if (GetParam() != z_Translate::LangGerman) {
-            ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("lang"))));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVEX_SOURCE_ROOT "/lang/eng.lng"),
-                                    folder.filePath(QStringLiteral("lang/eng.lng"))));
-        }
-        modMain::StoreSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QString::number(GetParam()));
-        z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
-        ASSERT_EQ(Process().LanguageId, GetParam());
+        ASSERT_TRUE(UseLanguage(GetParam()));
     }
 
     void TearDown() override

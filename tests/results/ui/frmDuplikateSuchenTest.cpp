@@ -11,6 +11,7 @@
 #include "results/ui/ResultGrid.h"
 #include "results/ui/SearchProgressPanel.h"
 #include "tests/core/CoreFixture.h"
+#include "tests/support/TestLanguage.h"
 
 #include <QApplication>
 #include <QDir>
@@ -294,13 +295,7 @@ protected:
     void SetUp() override
     {
         ResultWindowTest::SetUp();
-        if (GetParam() != z_Translate::LangGerman) {
-            ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("lang"))));
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ZORVEX_SOURCE_ROOT "/lang/eng.lng"),
-                                    folder.filePath(QStringLiteral("lang/eng.lng"))));
-        }
-        modMain::StoreSettings(QStringLiteral("Allgemein"), QStringLiteral("Lang"), QString::number(GetParam()));
-        z_Translate::Init_Sprache(QStringLiteral("help/en"), QStringLiteral("ZorvexTL.txt"), false);
+        ASSERT_TRUE(UseLanguage(GetParam()));
     }
     void TearDown() override
     {

@@ -2,10 +2,12 @@
 #include "core/IniFile.h"
 #include "core/ProcessState.h"
 #include "core/modMain.h"
+#include "core/z_Translate.h"
 #include "kit/ui/CommandBars.h"
 #include "results/ui/frmShortcuts.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
+#include "tests/support/TestLanguage.h"
 #include "tests/support/TextFit.h"
 
 #include <QApplication>
@@ -21,6 +23,12 @@ protected:
     void SetUp() override
     {
         CoreFixture::SetUp();
+        SetUpBars();
+    }
+
+    // The captions are made in the language of the moment.
+    void SetUpBars()
+    {
         bars->setObjectName(QStringLiteral("cbrMain"));
         window.setCentralWidget(new QWidget);
         commands.Init_Commandbar();
@@ -56,11 +64,6 @@ TEST_F(frmShortcutsTest, OneRowPerCaptionWithTheStoredKey)
     EXPECT_TRUE(fileManager->text(1).startsWith(QStringLiteral("Dateimanager"))) << fileManager->text(1).toStdString();
     EXPECT_EQ(fileManager->text(0), QStringLiteral("Ctrl+D"));
     EXPECT_NE(RowOf(*editor, QStringLiteral("202,")), nullptr) << "the tool bar's 2 is found in 202,";
-    editor->show();
-    QApplication::processEvents();
-    EXPECT_TRUE(ClippedTexts(editor.get()).isEmpty()) << ClippedTexts(editor.get()).join(u',').toStdString();
-    if (const QString folder = qEnvironmentVariable("ZORVEX_SCREENSHOT_DIR"); !folder.isEmpty())
-        editor->grab().save(folder + QStringLiteral("/frmShortcuts.png"));
     QSet<QString> captions;
     for (int i = 0; i < editor->tvwPV->topLevelItemCount(); ++i) {
         const QString caption = editor->tvwPV->topLevelItem(i)->text(1).toCaseFolded();
@@ -68,6 +71,36 @@ TEST_F(frmShortcutsTest, OneRowPerCaptionWithTheStoredKey)
         captions.insert(caption);
     }
 }
+
+// The editor in German (7) and English (9); the picture goes to $ZORVEX_SCREENSHOT_DIR when it is set.
+class frmShortcutsLookTest : public frmShortcutsTest, public testing::WithParamInterface<int16_t> {
+protected:
+    void SetUp() override
+    {
+        CoreFixture::SetUp();
+        ASSERT_TRUE(UseLanguage(GetParam()));
+        SetUpBars();
+    }
+    void TearDown() override
+    {
+        z_Translate::Exit_Sprache();
+        frmShortcutsTest::TearDown();
+    }
+};
+
+TEST_P(frmShortcutsLookTest, ShowsEveryTextWhole)
+{
+    auto editor = Open();
+    editor->show();
+    QApplication::processEvents();
+    EXPECT_EQ(ClippedTexts(editor.get()), QStringList{});
+    if (const QString folder = qEnvironmentVariable("ZORVEX_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(editor->grab().save(QStringLiteral("%1/frmShortcuts-%2.png").arg(folder).arg(GetParam())));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, frmShortcutsLookTest,
+                         testing::Values(z_Translate::LangGerman, z_Translate::LangEnglish));
 
 TEST_F(frmShortcutsTest, KeysAreGivenClearedAndRefusedTwice)
 {
