@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/PreviewKind.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -25,6 +27,13 @@ public:
     // in Word (txtPrgVergleichWord), as typed.
     virtual QString compareProgram() const { return {}; }
     virtual QString compareInWord() const { return {}; }
+    // The checked entries of one preview extension list, in list order, as entered.
+    virtual QStringList checkedPreviewExtensions(PreviewKind /*list*/) const { return {}; }
+    // TextendungHinzufügen: the extension (trimmed in place) checked in the target list only, added
+    // there when missing and `add` is set; true when added. DateiEndungenPruefen: the extension
+    // unchecked in every list but the given one.
+    virtual bool TextendungHinzufügen(QString& /*extension*/, PreviewKind /*target*/, bool /*add*/) { return false; }
+    virtual void DateiEndungenPruefen(const QString& /*extension*/, PreviewKind /*list*/) {}
 };
 
 namespace MainWindow {

@@ -73,5 +73,9 @@ void AddFolderFilter(FilterSet& filters, const QString& folder)
 
 QStringList DefaultFolderFilterEntries()
 {
-    return {QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"), QStringLiteral("/run")};
+    // The user's trash (the variable keeps the settings file portable) and the trash folders that
+    // other mounts keep at their top, by name.
+    return {QStringLiteral("/proc"), QStringLiteral("/sys"),    QStringLiteral("/dev"),
+            QStringLiteral("/run"),  QStringLiteral("%HOME%/.local/share/Trash"), QStringLiteral(".Trash"),
+            QStringLiteral(".Trash-*")};
 }

@@ -16,5 +16,5 @@ FilterSet Init_FilterOptionen(SearchSetup& setup, const std::function<bool()>& c
 // and `Mode` stay.
 void AddFolderFilter(FilterSet& filters, const QString& folder);
 
-// The folder-filter entries a fresh settings file starts with on Linux: the pseudo file systems.
+// The folder-filter entries a first start sets up: the pseudo file systems and the trash folders.
 QStringList DefaultFolderFilterEntries();

@@ -61,6 +61,8 @@ public:
     void removeCurrent();
     void removeAll();
     virtual void addFromChooser() = 0;
+    // Appends an entry as it is, with no test (the first-run defaults).
+    void appendEntry(const QString& text, bool checked);
 
     kxFrame* useFrame;
     std::array<QRadioButton*, 2> modeButtons{};
@@ -85,7 +87,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void appendEntry(const QString& text, bool checked);
-
     const FilterPageTexts& m_texts;
 };

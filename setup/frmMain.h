@@ -15,6 +15,7 @@ class CommandBars;
 class CommandControl;
 class OptionPageWidget;
 class OptionsPage;
+class PreviewListsPage;
 class ProfilesPage;
 class QListWidgetItem;
 class SavedResultsPage;
@@ -66,6 +67,9 @@ public:
     void FilterHinzufügenOrdner(QString& filterText) override;
     QString compareProgram() const override;
     QString compareInWord() const override;
+    QStringList checkedPreviewExtensions(PreviewKind list) const override;
+    bool TextendungHinzufügen(QString& extension, PreviewKind target, bool add) override;
+    void DateiEndungenPruefen(const QString& extension, PreviewKind list) override;
     // The folders the user checks in the chooser, which starts at startFolder, as folder filters.
     void FilterAuswählenOrdner(const QString& startFolder);
 
@@ -138,6 +142,7 @@ public:
     OptionsPage* optionsPage() const { return m_optionsPage; }
     SearchOptionsPage* searchOptionsPage() const { return m_searchOptionsPage; }
     SearchCriteriaPage* searchCriteriaPage() const { return m_searchCriteriaPage; }
+    PreviewListsPage* previewListsPage() const;
 
     CommandBars* cbrMenu;
     ScrollContainer* scMain;

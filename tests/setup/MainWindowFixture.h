@@ -41,6 +41,15 @@ protected:
             launches << (QStringList{program} + arguments).join(u' ');
             return true;
         });
+        markFirstRunDone();
+    }
+
+    // Not a first start: the preview lists and filters keep what a test gives them.
+    static void markFirstRunDone()
+    {
+        for (const char* key : {"First", "FirstPIC", "Update15", "FirstWMP"})
+            z_INI::ProfileSetItem(QStringLiteral("Start"), QString::fromLatin1(key), QStringLiteral("0"),
+                                  Process().SettingsFilePath);
     }
 
     void TearDown() override

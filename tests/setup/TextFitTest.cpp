@@ -5,6 +5,7 @@
 #include "controls/kxFrame/kxFrame.h"
 #include "core/z_Translate.h"
 #include "dialogs/frmInfo.h"
+#include "setup/PreviewListsPage.h"
 
 #include <QFile>
 
@@ -52,6 +53,7 @@ protected:
 TEST_P(TextFitTest, MainWindowOnEveryPage)
 {
     frmMain* window = open();
+    window->previewListsPage()->cmdDateivorschauStandard_Click();
     for (const OptionPageInfo& page : OptionPages()) {
         window->setCurrentPage(page.Page);
         window->ShowProperty();

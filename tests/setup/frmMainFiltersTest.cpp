@@ -225,6 +225,7 @@ TEST_F(frmMainFiltersTest, WhatThePagesHoldDecidesWhatTheSearchFinds)
         window->close();
         QApplication::processEvents();
         QFile::remove(Process().SettingsFilePath);
+        markFirstRunDone();
     }
 }
 

@@ -53,7 +53,8 @@ const QByteArray Stored = "[DupVerz]\r\nIgnoreMP3Tags=1\r\nIgnoreExif=0\r\nIgnor
                           "Grösse=500\r\nAktiv2=0\r\nArt2=0\r\nTyp2=0\r\nGrösse2=0\r\n[Ordnerfilter]\r\nVerwenden=0\r\n"
                           "[DupFilterOrdner]\r\nFiltertyp=0\r\nF0=/proc\r\nC0=0\r\n[OrdnerFilterPlatzhalter]\r\n"
                           "Aktiv=0\r\n[OrdnerFilterGrossKlein]\r\nAktiv=0\r\n[OrdnerFilterUnterordner]\r\nAktiv=1\r\n"
-                          "[Dateiansicht]\r\nD0=txt\r\nC0=-1\r\n[PICendungen]\r\nD0=gif\r\nC0=0\r\n";
+                          "[Dateiansicht]\r\nD0=txt\r\nC0=-1\r\n[PICendungen]\r\nD0=gif\r\nC0=0\r\n"
+                          "[Start]\r\nFirst=0\r\nFirstPIC=0\r\nUpdate15=0\r\nFirstWMP=0\r\n";
 
 }  // namespace
 
