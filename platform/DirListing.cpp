@@ -58,7 +58,7 @@ DirReader::~DirReader()
 
 const dirent64* DirReader::Next()
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_error != 0)
         return nullptr;
     if (!m_buffer)
         m_buffer = std::make_unique_for_overwrite<char[]>(ReadBatchBytes);
@@ -73,9 +73,10 @@ const dirent64* DirReader::Next()
         do
             filled = getdents64(m_fd, m_buffer.get(), ReadBatchBytes);
         while (filled < 0 && errno == EINTR);
-        // An error (a folder removed meanwhile reads as ENOENT on some file systems) ends the listing.
-        if (filled <= 0)
+        if (filled <= 0) {
+            m_error = filled < 0 && errno != ENOENT ? errno : 0;
             return nullptr;
+        }
         m_filled = static_cast<size_t>(filled);
         m_offset = 0;
     }

@@ -25,6 +25,9 @@ public:
     // The next entry ("." and ".." left out, special files included; d_type may be DT_UNKNOWN);
     // nullptr at the end or when the folder cannot be read on. Valid until the next call.
     const dirent64* Next();
+    // After Next gave nullptr: the errno of a read that failed, so the listing is incomplete; 0 at
+    // its end. A folder removed while listed has ended (some file systems say ENOENT then).
+    int Error() const { return m_error; }
 
 private:
     int m_fd;
@@ -32,6 +35,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     size_t m_filled = 0;
     size_t m_offset = 0;
+    int m_error = 0;
 };
 
 // The entries of one folder, read relative to its directory descriptor so that depth and path length
@@ -55,6 +59,8 @@ public:
     bool IsOpen() const { return m_entries.IsOpen(); }
     // The errno of a failed open, 0 when open.
     int32_t OpenError() const { return m_openError; }
+    // The errno of a read that ended the listing early, 0 while complete (see DirReader::Error).
+    int32_t ReadError() const { return m_entries.Error(); }
     // The descriptor for *at calls on the entries; -1 when not open.
     int Fd() const { return m_entries.Fd(); }
     // The device of the folder itself.

@@ -62,6 +62,7 @@ struct FolderWalk::Frame {
     size_t pathLength = 0;   // the folder's path is the walk path's first pathLength bytes
     int64_t resumeAt = 0;    // directory offset after the last entry taken
     bool viaLink = false;    // entered through a folder link, so reopened by following it
+    NotEntered skipped = NotEntered::No;  // why a folder was left out, for its log line
     int openError = 0;       // errno of a failed open
 
     // Takes an open folder descriptor; false (and the descriptor closed) when it is no folder.
@@ -138,21 +139,31 @@ bool FolderWalk::PassesFolderFilter(std::string_view name, std::string_view path
 // off; with it on, no other mount is entered either. The folder is looked at before it is opened,
 // so an automount point that is not entered is not mounted either.
 bool FolderWalk::OpenSubfolder(const Frame& parent, const char* name, unsigned char type, std::string_view path,
-                               Frame& child)
+                               bool logSkipped, Frame& child)
 {
     if (CurrentIncludeSubfolders != 1)
         return false;
     const bool skipJunctions = m_parameters.SkipJunctions;
     const bool link = type == DT_LNK;
-    if (link && skipJunctions)
-        return false;
     struct statx sx;
+    if (link && skipJunctions) {
+        // Only a link to a folder is worth a line; asking costs one look-up, and none in the count.
+        if (logSkipped && PassesFolderFilter(name, path)
+            && statx(parent.Fd(), name, AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0 && S_ISDIR(sx.stx_mode))
+            child.skipped = NotEntered::FolderLink;
+        return false;
+    }
     const int lookup = link ? 0 : AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
     if (statx(parent.Fd(), name, lookup, STATX_TYPE | STATX_INO, &sx) != 0 || !S_ISDIR(sx.stx_mode))
         return false;
     const Identity identity{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino};
     const bool mountRoot = identity.Dev != parent.Dev() || (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-    if ((skipJunctions && mountRoot) || !PassesFolderFilter(name, path) || !MayEnter(identity))
+    if (skipJunctions && mountRoot) {
+        if (PassesFolderFilter(name, path))
+            child.skipped = NotEntered::MountPoint;
+        return false;
+    }
+    if (!PassesFolderFilter(name, path) || !MayEnter(identity))
         return false;
     child.viaLink = link;
     child.pathLength = path.size();
@@ -195,6 +206,8 @@ void FolderWalk::Traverse(Frame root, std::string& path, Visitor& visitor)
         const size_t top = stack.size() - 1;
         const dirent64* entry = stack[top].entries ? stack[top].entries->Next() : nullptr;
         if (!entry) {
+            if (stack[top].entries && stack[top].entries->Error() != 0)
+                visitor.FolderNotListed(path, stack[top].entries->Error());
             Frame done = std::move(stack.back());
             stack.pop_back();
             if (stack.empty())
@@ -217,7 +230,7 @@ void FolderWalk::Traverse(Frame root, std::string& path, Visitor& visitor)
         if (type == DT_DIR || type == DT_LNK) {
             path.append(1, '/').append(name, nameLength);
             Frame child;
-            if (OpenSubfolder(stack[top], name, type, path, child)) {
+            if (OpenSubfolder(stack[top], name, type, path, Visitor::LogsSkippedFolders, child)) {
                 stack.push_back(std::move(child));
                 if (stack.size() - firstOpen > OpenFolderLimit) {
                     Frame& oldest = stack[firstOpen++];
@@ -228,7 +241,9 @@ void FolderWalk::Traverse(Frame root, std::string& path, Visitor& visitor)
                 continue;
             }
             if (child.openError != 0)
-                visitor.FolderNotOpened(path, child.openError);
+                visitor.FolderNotListed(path, child.openError);
+            else if (child.skipped != NotEntered::No)
+                visitor.FolderSkipped(path, child.skipped);
             path.resize(stack[top].pathLength);
             if (RunState == RunCancel)
                 return;
@@ -296,8 +311,10 @@ struct FolderWalk::CountVisitor {
         return RunState != RunCancel;
     }
     bool Returned(std::string_view) { return RunState != RunCancel; }
-    // The walk logs what it cannot open; the count agrees silently.
-    void FolderNotOpened(std::string_view, int) {}
+    // The walk logs what it cannot list or leaves out; the count agrees silently.
+    static constexpr bool LogsSkippedFolders = false;
+    void FolderNotListed(std::string_view, int) {}
+    void FolderSkipped(std::string_view, NotEntered) {}
     bool File(const Frame&, const char*, std::string& path, size_t folderLength)
     {
         ++walk.m_statistics.FilesTotal;
@@ -355,9 +372,19 @@ struct FolderWalk::WalkVisitor {
         walk.m_view.ShowCurrentFolder(path);
         return true;
     }
-    void FolderNotOpened(std::string_view path, int error)
+    static constexpr bool LogsSkippedFolders = true;
+    void FolderNotListed(std::string_view path, int error)
     {
         walk.LogFolderError(path, error, QStringLiteral("GetFiles:4"));
+    }
+    // So that a user can see why a disk or folder below a source folder was not searched.
+    void FolderSkipped(std::string_view path, NotEntered why)
+    {
+        const QString folder = SearchText::ToQString(path);
+        walk.m_log.Log(why == NotEntered::FolderLink
+                           ? z_Translate::TL(4761, QStringLiteral("Die Ordnerverknüpfung '%1' wird nicht durchsucht."), folder)
+                           : z_Translate::TL(4762, QStringLiteral("Der Einhängepunkt '%1' wird nicht durchsucht."), folder),
+                       false, false);
     }
     bool File(const Frame& folder, const char* name, std::string& path, size_t folderLength)
     {

@@ -70,6 +70,8 @@ private:
     struct IdentityHash {
         size_t operator()(const Identity& id) const;
     };
+    // Why the folder rule left a subfolder out, where the walk logs it.
+    enum class NotEntered : uint8_t { No, FolderLink, MountPoint };
     struct Frame;
     struct CountVisitor;
     struct WalkVisitor;
@@ -79,7 +81,7 @@ private:
     bool MayEnter(const Identity& folder);
     bool PassesFolderFilter(std::string_view name, std::string_view path) const;
     bool OpenSubfolder(const Frame& parent, const char* name, unsigned char type, std::string_view path,
-                       Frame& child);
+                       bool logSkipped, Frame& child);
     bool OpenSource(const QString& folder, std::string& path, Frame& root);
     template <class Visitor>
     void Traverse(Frame root, std::string& path, Visitor& visitor);

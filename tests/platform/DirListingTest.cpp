@@ -121,7 +121,8 @@ TEST_F(Listing, AFolderThatGoesAwayWhileListedEndsTheListing)
 {
     const std::set<std::string> names = MakeManyFiles(Path("many"));
     {
-        // The folder's descriptor now stands for a file: what was read stays listed, then it ends.
+        // The folder's descriptor now stands for a file: what was read stays listed, then it ends,
+        // saying that it is incomplete.
         DirListing listing(Path("many"));
         ASSERT_NE(listing.NextName(), nullptr);
         const int file = open(Native(Path("file.txt")).constData(), O_RDONLY | O_CLOEXEC);
@@ -132,6 +133,9 @@ TEST_F(Listing, AFolderThatGoesAwayWhileListedEndsTheListing)
         while (listing.NextName())
             ++listed;
         EXPECT_LT(listed, names.size());
+        EXPECT_EQ(listing.ReadError(), ENOTDIR);
+        EXPECT_EQ(listing.NextName(), nullptr);
+        EXPECT_EQ(listing.ReadError(), ENOTDIR);
     }
     // Removed with all its entries: the entries already read have vanished, which is no problem.
     DirListing listing(Path("many"));
@@ -142,6 +146,7 @@ TEST_F(Listing, AFolderThatGoesAwayWhileListedEndsTheListing)
     FindData entry;
     EXPECT_FALSE(listing.Next(entry));
     EXPECT_TRUE(listing.Problems().empty());
+    EXPECT_EQ(listing.ReadError(), 0);
 }
 
 TEST_F(Listing, UndecodableNamesAreKeptAsProblems)

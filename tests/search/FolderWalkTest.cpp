@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/mount.h>
 
 namespace {
 
@@ -158,6 +160,68 @@ TEST_F(FolderWalkTest, AnUnreadableFolderContributesNothingAndIsNotCounted)
     EXPECT_EQ(log.errors.filter(u"GetFiles:4"_qs).size(), 2);
     chmod(QFile::encodeName(tree.PathOf("closed")).constData(), 0700);
     chmod(QFile::encodeName(tree.PathOf("search-only")).constData(), 0700);
+}
+
+TEST_F(FolderWalkTest, AListingThatFailsPartWayIsReportedNotTakenAsComplete)
+{
+    tree.File("a.txt");
+    tree.File("sub/only.txt");
+    MakeWalk().SetFileReceiver([&](const CandidateFile& file) {
+        received.push_back({RelativeTo(tree.Root(), file.Path), file.Size, 0});
+        if (file.Name == "only.txt") {
+            // The folder's next read fails as a read of a broken disk would.
+            const int other = open(QFile::encodeName(tree.PathOf("a.txt")).constData(), O_RDONLY | O_CLOEXEC);
+            dup2(other, file.FolderFd);
+            close(other);
+        }
+        return std::string();
+    });
+    EXPECT_EQ(Walk(tree.Root()), (Paths{"a.txt", "sub/only.txt"}));
+    ASSERT_EQ(log.errors.size(), 1);
+    EXPECT_TRUE(log.errors[0].contains(tree.PathOf("sub") + u'\'')) << log.errors[0].toStdString();
+    EXPECT_TRUE(log.errors[0].contains(u"GetFiles:4"_qs));
+}
+
+TEST_F(FolderWalkTest, EachFolderLinkAndMountPointLeftOutGetsALine)
+{
+    tree.File("data/a.txt");
+    tree.File("outside/o.txt");
+    tree.Folder("data/mnt");
+    tree.Link(tree.PathOf("outside"), "data/folder-link");
+    tree.Link(tree.PathOf("data/a.txt"), "data/file-link");
+    tree.Link(tree.PathOf("missing"), "data/dangling");
+    tree.Link(tree.PathOf("outside"), "data/filtered-link");
+    filters.FolderFilterTable.Entries.push_back({"filtered-link", FilterExactName});
+    const QByteArray mountPoint = QFile::encodeName(tree.PathOf("data/mnt"));
+    const bool mounted = mount("tmpfs", mountPoint.constData(), "tmpfs", 0, nullptr) == 0;
+    const std::unique_ptr<const char, void (*)(const char*)> unmount(mounted ? mountPoint.constData() : nullptr,
+                                                                      [](const char* at) { umount(at); });
+    if (mounted)
+        tree.File("data/mnt/m.txt");
+    const auto linkLine = [&](const char* name) {
+        return u"Die Ordnerverknüpfung '"_qs + tree.PathOf(QString::fromLatin1(name)) + u"' wird nicht durchsucht."_qs;
+    };
+    QStringList expected{linkLine("data/folder-link")};
+    if (mounted)
+        expected << u"Der Einhängepunkt '"_qs + tree.PathOf(u"data/mnt"_qs) + u"' wird nicht durchsucht."_qs;
+
+    parameters.SkipJunctions = true;
+    EXPECT_EQ(Count(tree.PathOf("data")), 1);
+    EXPECT_TRUE(log.lines.isEmpty());  // the count leaves the lines to the walk
+    EXPECT_EQ(Walk(tree.PathOf("data")), (Paths{"data/a.txt"}));
+    log.lines.sort();
+    expected.sort();
+    EXPECT_EQ(log.lines, expected);
+    EXPECT_TRUE(log.errors.isEmpty());
+
+    // Entered, they need no line.
+    walk.reset();
+    log.lines.clear();
+    parameters.SkipJunctions = false;
+    Walk(tree.PathOf("data"));
+    EXPECT_TRUE(log.lines.isEmpty()) << log.lines.join(u'\n').toStdString();
+    if (!mounted)
+        GTEST_SKIP() << "cannot mount here: the mount point was not tried";
 }
 
 TEST_F(FolderWalkTest, ANameThatIsNoTextIsFoundWithItsBytes)
