@@ -48,7 +48,7 @@ bool FileActions::MatchesRecord(RowId row, const FileEntry& file) const
         return false;
     if (grid.hasCell(row, keys.id)) {
         const QString identity = grid.cell(row, keys.id).toText();
-        if (!identity.isEmpty() && identity != z_Filesystem::HardlinkIdentity(file.Status.st_ino))
+        if (!identity.isEmpty() && !z_Filesystem::IdentityNamesInode(identity, file.Status.st_ino))
             return false;
     }
     return true;

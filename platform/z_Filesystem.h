@@ -59,12 +59,17 @@ enum MoveMethod : int32_t { FILE_BEGIN = 0, FILE_CURRENT = 1, FILE_END = 2 };
 int64_t xSetFilePointerPos(int fd, int64_t position, int32_t moveMethod);
 
 // The number of names of a file, 1 reported as 0 (so is a folder); 0 with text 4071 in errorText on
-// failure. identity receives "low-high", the signed 32-bit halves of the inode number.
+// failure. identity receives the file's HardlinkIdentity.
 int32_t xGetHardlinkCount(const QString& path, QString& errorText, QString* identity = nullptr);
 // The same from a listed entry, without another system call.
 int32_t xGetHardlinkCount(const FindData& data, QString* identity = nullptr);
-// The identity text of an inode number: "low-high", its 32-bit halves as signed decimals.
-QString HardlinkIdentity(uint64_t inode);
+// The identity text of a file: "device:inode" in decimals. Two volumes can hold the same inode
+// number, so equal texts mean one file only with the device in them.
+QString HardlinkIdentity(uint64_t device, uint64_t inode);
+// True when a recorded identity text names this inode: the "device:inode" form, or the "low-high"
+// form (the inode's signed 32-bit halves) of older saved results. The device is not compared: a
+// volume's device number may change from one mount to the next.
+bool IdentityNamesInode(QStringView identity, uint64_t inode);
 
 // ---- Folders ------------------------------------------------------------------------------------
 

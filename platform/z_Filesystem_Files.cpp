@@ -292,16 +292,26 @@ int32_t xGetHardlinkCount(const QString& path, QString& errorText, QString* iden
         path);
 }
 
-QString HardlinkIdentity(uint64_t inode)
+QString HardlinkIdentity(uint64_t device, uint64_t inode)
 {
-    return QString::number(static_cast<int32_t>(inode & 0xFFFFFFFFu)) + u'-' +
-           QString::number(static_cast<int32_t>(inode >> 32));
+    return QString::number(device) + u':' + QString::number(inode);
+}
+
+bool IdentityNamesInode(QStringView identity, uint64_t inode)
+{
+    const qsizetype colon = identity.indexOf(u':');
+    if (colon >= 0) {
+        bool number = false;
+        return identity.mid(colon + 1).toULongLong(&number) == inode && number;
+    }
+    return identity == QString::number(static_cast<int32_t>(inode & 0xFFFFFFFFu)) + u'-'
+                           + QString::number(static_cast<int32_t>(inode >> 32));
 }
 
 int32_t xGetHardlinkCount(const FindData& data, QString* identity)
 {
     if (identity)
-        *identity = HardlinkIdentity(data.Ino);
+        *identity = HardlinkIdentity(data.Dev, data.Ino);
     // A folder's link count counts its subfolders, not its names.
     if (data.IsDirectory() || data.Nlink <= 1)
         return 0;

@@ -48,13 +48,23 @@ uint32_t FolderTable::Intern(std::string_view folder)
         return m_last = found->second;
     m_last = static_cast<uint32_t>(m_folders.size());
     m_folders.emplace_back(folder);
+    m_devices.push_back(NoDevice);
     m_index.emplace(m_folders.back(), m_last);
     return m_last;
+}
+
+bool FolderTable::OnFolderDevice(uint32_t index, uint64_t device)
+{
+    uint64_t& folderDevice = m_devices[index];
+    if (folderDevice == NoDevice)
+        folderDevice = device;
+    return folderDevice == device;
 }
 
 void FolderTable::Clear()
 {
     m_folders.clear();
+    m_devices.clear();
     m_index.clear();
     m_last = UINT32_MAX;
 }

@@ -43,14 +43,21 @@ class FolderTable {
 public:
     uint32_t Intern(std::string_view folder);
     std::string_view View(uint32_t index) const { return m_folders[index]; }
+    // The device of a folder's files, as its first file gave it (a file is on its folder's device
+    // unless it is mounted on its own, so a head keeps a bit, not its device). True when `device`
+    // is that device.
+    bool OnFolderDevice(uint32_t index, uint64_t device);
+    uint64_t Device(uint32_t index) const { return m_devices[index]; }
     void Clear();
 
 private:
+    static constexpr uint64_t NoDevice = UINT64_MAX;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const;
     };
     std::vector<std::string> m_folders;
+    std::vector<uint64_t> m_devices;
     std::unordered_map<std::string, uint32_t, Hash, std::equal_to<>> m_index;
     uint32_t m_last = UINT32_MAX;
 };
@@ -89,9 +96,10 @@ struct Candidate {
     uint32_t Detail = NoDetail;  // index of its CandidateDetail
     ArchiveKind Kind = ArchiveKind::PlainFile;
     ContentMode Mode = ContentMode::Whole;  // what the file counts as: an MP3 file, a JPEG file, neither
-    // One byte for both flags, so that a head stays 88 bytes.
+    // One byte for the flags, so that a head stays 88 bytes.
     bool StatKnown : 1 = false;   // link count, inode and owner came from the walk
     bool Unreadable : 1 = false;  // could not be opened or read once: never compared again
+    bool DeviceApart : 1 = false; // not on its folder's device (FolderTable::Device): asked of the file
     // Bit per signature (1 whole file, 2 tag-free range): computed, and computed and usable.
     uint8_t SignatureKnown = 0;
     uint8_t SignatureValid = 0;

@@ -46,10 +46,11 @@ int32_t ReportedLinkCount(int32_t nlink)
     return nlink > 1 ? nlink : 0;
 }
 
-QString FileIdentity(uint64_t inode)
+QString FileIdentity(uint64_t device, uint64_t inode)
 {
     FindData data;
     data.Mode = S_IFREG;
+    data.Dev = device;
     data.Ino = inode;
     QString identity;
     z_Filesystem::xGetHardlinkCount(data, &identity);
@@ -77,6 +78,7 @@ struct RowFacts {
     LocalDateTime created = 0;
     int32_t attributes = 0;
     int32_t linkCount = -1;  // st_nlink, -1 when not known
+    uint64_t device = 0;
     uint64_t inode = 0;
     uint32_t uid = 0;
     bool statKnown = false;
@@ -110,7 +112,7 @@ FileRowData MakeFileRow(const RowFacts& f, const SearchParameters& p)
     if (plain && p.ShowHardlinks) {
         if (f.linkCount >= 0) {
             row.Hardlinks = ReportedLinkCount(f.linkCount);
-            row.Id = FileIdentity(f.inode);
+            row.Id = FileIdentity(f.device, f.inode);
         } else {
             QString errorText;
             QString identity;
@@ -414,6 +416,8 @@ Candidate FileGrouping::makeCandidate(const CandidateFile& file, const Current& 
     Candidate head;
     head.Name = texts.Add(file.Name).value();
     head.Folder = m_candidates.Folders().Intern(file.Folder);
+    if (file.Kind == ArchiveKind::PlainFile)
+        head.DeviceApart = !m_candidates.Folders().OnFolderDevice(head.Folder, current.device);
     if (file.Kind != ArchiveKind::PlainFile || current.mode != ContentMode::Whole) {
         CandidateDetail detail;
         if (file.Kind != ArchiveKind::PlainFile) {
@@ -524,7 +528,7 @@ GroupRowData FileGrouping::groupRow(const CandidateFile& file, const Current& cu
         break;
     }
     case GroupByHardlink:
-        row.Text = FileIdentity(current.inode) + QStringLiteral(" (") +
+        row.Text = FileIdentity(current.device, current.inode) + QStringLiteral(" (") +
                    QString::number(ReportedLinkCount(current.linkCount)) + u')';
         break;
     default:
@@ -554,6 +558,7 @@ FileRowData FileGrouping::currentRow(const CandidateFile& file, const Current& c
     facts.created = file.Created;
     facts.attributes = file.Attributes;
     facts.linkCount = current.linkCount;
+    facts.device = current.device;
     facts.inode = current.inode;
     facts.uid = current.uid;
     facts.statKnown = current.statKnown;
@@ -573,7 +578,9 @@ FileRowData FileGrouping::headRow(const Candidate& head) const
     facts.modified = head.Modified;
     facts.created = head.Created;
     facts.attributes = head.Attributes;
-    facts.linkCount = head.LinkCount;
+    // A head mounted apart from its folder has its link data read from the file now.
+    facts.linkCount = head.DeviceApart ? -1 : head.LinkCount;
+    facts.device = m_candidates.Folders().Device(head.Folder);
     facts.inode = head.Inode;
     facts.uid = head.Uid;
     facts.statKnown = head.StatKnown;

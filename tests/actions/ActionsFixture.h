@@ -130,7 +130,7 @@ protected:
             FindData data;
             if (spec.archiv == 0 && FindDataOfPath(path, data)) {
                 file.Date = z_Filesystem::xGetLastWriteDateByWFD(data, file.Text);
-                file.Id = z_Filesystem::HardlinkIdentity(data.Ino);
+                file.Id = z_Filesystem::HardlinkIdentity(data.Dev, data.Ino);
             }
             sink.AddFile(id, file);
             duplicateFiles += 1;

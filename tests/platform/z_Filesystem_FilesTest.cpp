@@ -228,6 +228,31 @@ TEST_F(FilePrimitives, MoveWithDateOfAMissingSourceMovesNothing)
     EXPECT_FALSE(moved);
 }
 
+TEST(HardlinkIdentities, OneInodeOnTwoVolumesIsTwoFilesAndRecordedFormsNameTheirInode)
+{
+    EXPECT_NE(HardlinkIdentity(2049, 12), HardlinkIdentity(2050, 12));
+    EXPECT_EQ(HardlinkIdentity(2049, 0x8000000000000007ull), "2049:9223372036854775815");
+    struct Case {
+        const char* recorded;
+        uint64_t inode;
+        bool names;
+    } cases[] = {
+        {"2049:12", 12, true},
+        {"77:12", 12, true},  // the same volume mounted again under another number
+        {"2049:12", 13, false},
+        {"2049:", 0, false},
+        {"2049:12x", 12, false},
+        // The form of older saved results.
+        {"-2-5", 0x00000005FFFFFFFEull, true},
+        {"7--2147483648", 0x8000000000000007ull, true},
+        {"7-0", 7, true},
+        {"7-0", 8, false},
+        {"", 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IdentityNamesInode(QString::fromLatin1(c.recorded), c.inode), c.names) << c.recorded;
+}
+
 TEST_F(FilePrimitives, HardLinkCountsAndIdentity)
 {
     QString text;
@@ -246,9 +271,7 @@ TEST_F(FilePrimitives, HardLinkCountsAndIdentity)
     EXPECT_EQ(id1, id2);
     EXPECT_EQ(id1, id3);
     EXPECT_NE(id1, identity);
-    EXPECT_EQ(id1, HardlinkIdentity(LStat(Path("n1")).st_ino));
-    EXPECT_EQ(HardlinkIdentity(0x00000005FFFFFFFEull), "-2-5");
-    EXPECT_EQ(HardlinkIdentity(0x8000000000000007ull), "7--2147483648");
+    EXPECT_EQ(id1, HardlinkIdentity(LStat(Path("n1")).st_dev, LStat(Path("n1")).st_ino));
     EXPECT_TRUE(text.isEmpty());
 
     MakeDir(Path("dir"));

@@ -2,10 +2,12 @@
 #include "SearchTestSupport.h"
 
 #include "core/RunState.h"
+#include "platform/z_Filesystem.h"
 #include "search/ComparisonView.h"
 #include "search/ContentComparer.h"
 #include "search/FileGrouping.h"
 
+#include <QTemporaryDir>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -422,7 +424,7 @@ TEST(GroupRows, TextByGroupMode)
         {{CriterionAttributes}, {.name = "a", .attributes = 0}, {.name = "b", .attributes = 0},
          QStringLiteral("[Keine Attribute]")},
         {{CriterionHardlink}, {.name = "a", .links = 3, .inode = (uint64_t{1} << 32) | 5678},
-         {.name = "b", .links = 3, .inode = (uint64_t{1} << 32) | 5678}, QStringLiteral("5678-1 (3)")},
+         {.name = "b", .links = 3, .inode = (uint64_t{1} << 32) | 5678}, QStringLiteral("7:4294972974 (3)")},
     };
     for (Case& c : cases) {
         GroupingRig rig(Parameters(c.criteria));
@@ -480,10 +482,38 @@ TEST(GroupRows, ShowOptionsFillOwnerLinksAndAttributeText)
     ASSERT_EQ(rig.sink.groups.size(), 1u);
     const FileRowData& a = rig.sink.groups[0].files[0];
     EXPECT_EQ(a.Hardlinks, 2);
-    EXPECT_EQ(a.Id, QStringLiteral("42-0"));
+    EXPECT_EQ(a.Id, QStringLiteral("7:42"));
     EXPECT_EQ(a.Attr2, QStringLiteral("AR"));
     EXPECT_TRUE(a.Owner.has_value());
     EXPECT_EQ(rig.sink.groups[0].files[1].Hardlinks, 0);
+}
+
+TEST(GroupRows, TheHardLinkIdentityHoldsTheDevice)
+{
+    SearchParameters p = Parameters({CriterionSize});
+    p.ShowHardlinks = true;
+    GroupingRig rig(p);
+    // One inode number on two volumes: two files, which must not look like hard links of one.
+    rig.File({.name = "a", .links = 2, .device = 7, .inode = 42});
+    rig.File({.name = "b", .links = 2, .device = 8, .inode = 42});
+    ASSERT_EQ(rig.sink.groups.size(), 1u);
+    EXPECT_EQ(rig.sink.groups[0].files[0].Id, QStringLiteral("7:42"));
+    EXPECT_EQ(rig.sink.groups[0].files[1].Id, QStringLiteral("8:42"));
+
+    // A head on another device than its folder's first file (a file mounted on its own) has its
+    // identity read from the file itself.
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    for (const char* name : {"c", "d"})
+        close(open((folder + '/' + name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
+    struct stat c;
+    ASSERT_EQ(stat((folder + "/c").c_str(), &c), 0);
+    rig.File({.folder = folder, .name = "first", .size = 1, .device = c.st_dev, .inode = 1});
+    rig.File({.folder = folder, .name = "c", .size = 5, .links = 1, .device = c.st_dev + 1, .inode = c.st_ino});
+    rig.File({.folder = folder, .name = "d", .size = 5, .links = 1, .device = c.st_dev, .inode = c.st_ino + 1});
+    ASSERT_EQ(rig.sink.groups.size(), 2u);
+    EXPECT_EQ(rig.sink.groups[1].files[0].Id, z_Filesystem::HardlinkIdentity(c.st_dev, c.st_ino));
+    EXPECT_EQ(rig.sink.groups[1].files[1].Id, z_Filesystem::HardlinkIdentity(c.st_dev, c.st_ino + 1));
 }
 
 TEST(GroupRows, ArchiveMembersCarryTheirArchiveAndColour)
