@@ -3,6 +3,7 @@
 #include "core/Trap.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
+#include "platform/DiskName.h"
 #include "platform/z_Filesystem.h"
 #include "platform/z_FilesystemShell.h"
 
@@ -154,7 +155,7 @@ bool FileActions::BackupDaten(const FileEntry& file, QString& Fehlermeldung, QSt
             Fehlermeldung = FileOps::ErrorText(error);
             return false;
         }
-        const QString fileName = QFile::decodeName(file.Name);
+        const QString fileName = DiskName::toText(file.Name.toStdString());
         Backupdatei = z_Filesystem::xAddBackslash(folder) + fileName;
 
         struct stat existing;
@@ -165,7 +166,7 @@ bool FileActions::BackupDaten(const FileEntry& file, QString& Fehlermeldung, QSt
                 return false;
             }
             const int32_t error = m_ops.ShiftAside(target.Fd(), file.Name, [&](int number) {
-                return QFile::encodeName(NumberedName(fileName, number));
+                return DiskName::toByteArray(NumberedName(fileName, number));
             });
             if (error != 0) {
                 Fehlermeldung = TL(4941, QStringLiteral("Die vorhandene Datei '%1' konnte nicht umbenannt werden: %2"),

@@ -7,6 +7,7 @@
 #include "core/ValueText.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
+#include "platform/DiskName.h"
 #include "platform/z_Filesystem.h"
 #include "platform/z_FilesystemShell.h"
 
@@ -443,8 +444,8 @@ QString FileActions::renameFile(Run& run, GroupContext& context, FileEntry& file
 {
     const QString oldPath = file.Path;
     const QString newName =
-        ExpandRenamePattern(run.options.Rename, QFile::decodeName(file.Name), Clock::Now());
-    if (const int32_t error = m_ops.RenameTo(file, QFile::encodeName(newName)))
+        ExpandRenamePattern(run.options.Rename, DiskName::toText(file.Name.toStdString()), Clock::Now());
+    if (const int32_t error = m_ops.RenameTo(file, DiskName::toByteArray(newName)))
         return TL(3940, QStringLiteral("Die Datei '%1' konnte nicht in '%2' umbenannt werden: %3"), oldPath, newName,
                   FileOps::ErrorText(error));
     if (!run.switches.LogNoActions)

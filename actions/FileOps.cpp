@@ -1,6 +1,7 @@
 #include "actions/FileOps.h"
 
 #include "core/z_Translate.h"
+#include "platform/DiskName.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
@@ -52,7 +53,7 @@ int32_t FileOps::Inspect(const QString& path, FileEntry& entry)
     if (slash < 0 || slash == path.size() - 1)
         return ENOENT;
     entry.Path = path;
-    entry.Name = QFile::encodeName(path.mid(slash + 1));
+    entry.Name = DiskName::toByteArray(QStringView(path).mid(slash + 1));
     if (const int32_t error = openFolder(slash == 0 ? QStringLiteral("/") : path.left(slash), entry.Folder))
         return error;
     if (fstat(entry.Folder.Fd(), &entry.FolderStatus) != 0)
@@ -184,7 +185,7 @@ int32_t FileOps::RenameTo(FileEntry& file, const QByteArray& newName)
         return error;
     if (const int32_t error = renameAt(file.Folder.Fd(), file.Name, file.Folder.Fd(), newName, false))
         return error;
-    file.Path = z_Filesystem::xGetPath(file.Path) + u'/' + QFile::decodeName(newName);
+    file.Path = z_Filesystem::xGetPath(file.Path) + u'/' + DiskName::toText(newName.toStdString());
     file.Name = newName;
     return 0;
 }
@@ -228,7 +229,7 @@ FileOps::LinkOutcome FileOps::ReplaceByLink(const FileEntry& file, const FileEnt
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         temporary = TemporaryName(QByteArrayLiteral(".zxlink-"));
         error = hardLink ? hardLinkAt(target.Folder.Fd(), target.Name, file.Folder.Fd(), temporary)
-                         : symLinkAt(QFile::encodeName(target.Path), file.Folder.Fd(), temporary);
+                         : symLinkAt(DiskName::toByteArray(target.Path), file.Folder.Fd(), temporary);
     }
     if (error != 0)
         return linkFailure(error, false);
@@ -366,5 +367,5 @@ int32_t FileOps::moveToTrash(const QString& path)
 
 int32_t FileOps::removeFolder(const QString& path)
 {
-    return rmdir(QFile::encodeName(path).constData()) == 0 ? 0 : Errno();
+    return rmdir(DiskName::toByteArray(path).constData()) == 0 ? 0 : Errno();
 }

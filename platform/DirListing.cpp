@@ -1,5 +1,6 @@
 #include "platform/DirListing.h"
 
+#include "platform/DiskName.h"
 #include "platform/z_API_Helper_Functions.h"
 
 #include <QFile>
@@ -83,7 +84,7 @@ const dirent64* DirReader::Next()
 }
 
 DirListing::DirListing(const QString& folder, bool followLink)
-    : DirListing(open(QFile::encodeName(folder).constData(), DirOpenFlags | (followLink ? 0 : O_NOFOLLOW)))
+    : DirListing(open(DiskName::toByteArray(folder).constData(), DirOpenFlags | (followLink ? 0 : O_NOFOLLOW)))
 {
 }
 

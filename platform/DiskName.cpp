@@ -126,6 +126,15 @@ std::string toBytes(QStringView text)
     return bytes;
 }
 
+QByteArray toByteArray(QStringView text)
+{
+    for (const QChar ch : text) {
+        if (IsKeptByte(ch))
+            return QByteArray::fromStdString(toBytes(text));
+    }
+    return text.toUtf8();
+}
+
 QString forDisplay(QString text)
 {
     for (QChar& ch : text) {

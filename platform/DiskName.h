@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <string>
@@ -15,5 +16,7 @@ QString toText(std::string_view bytes);
 std::string toBytes(QStringView text);
 // For showing: every kept byte becomes the replacement mark U+FFFD.
 QString forDisplay(QString text);
+// toBytes as the byte array that system calls and Qt's byte interfaces take.
+QByteArray toByteArray(QStringView text);
 
 }  // namespace DiskName

@@ -1,6 +1,7 @@
 #include "platform/FileOwner.h"
 
 #include "core/Trap.h"
+#include "platform/DiskName.h"
 #include "platform/UserAccounts.h"
 
 #include <QFile>
@@ -19,7 +20,7 @@ QString GetFileOwner(const QString& path)
 {
     return ZxTrap("GetFileOwner", "modMain", [&] {
         struct stat st {};
-        if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        if (path.isEmpty() || ::lstat(DiskName::toByteArray(path).constData(), &st) != 0)
             return QString();
         return UserAccounts::NameOfUid(st.st_uid);
     }, path);

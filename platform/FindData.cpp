@@ -1,5 +1,6 @@
 #include "platform/FindData.h"
 
+#include "platform/DiskName.h"
 #include "platform/z_API_Helper_Functions.h"
 
 #include <QFile>
@@ -98,5 +99,5 @@ bool FindDataOfPath(const QString& path, FindData& data)
         data.Attributes = 0;
         return false;
     }
-    return StatEntry(AT_FDCWD, QFile::encodeName(path).constData(), 0, data);
+    return StatEntry(AT_FDCWD, DiskName::toByteArray(path).constData(), 0, data);
 }

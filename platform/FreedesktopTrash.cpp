@@ -1,5 +1,6 @@
 #include "platform/FreedesktopTrash.h"
 
+#include "platform/DiskName.h"
 #include "platform/OsFile.h"
 
 #include <QDateTime>
@@ -29,7 +30,7 @@ int LastErrno()
 
 QByteArray Native(const QString& path)
 {
-    return QFile::encodeName(path);
+    return DiskName::toByteArray(path);
 }
 
 // A folder we own, made with mode 0700 when missing; a symbolic link or a foreign folder is refused.
@@ -118,7 +119,7 @@ int FindTrash(const QString& absolutePath, TrashLocation& location)
 QByteArray TrashInfo(const QString& absolutePath, const QString& pathBase)
 {
     const QString recorded = pathBase.isEmpty() ? absolutePath : absolutePath.mid(pathBase.size());
-    return "[Trash Info]\nPath=" + QUrl::toPercentEncoding(recorded, "/") + "\nDeletionDate="
+    return "[Trash Info]\nPath=" + Native(recorded).toPercentEncoding("/") + "\nDeletionDate="
            + QDateTime::currentDateTime().toString(u"yyyy-MM-ddTHH:mm:ss"_qs).toLatin1() + "\n";
 }
 

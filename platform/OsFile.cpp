@@ -1,5 +1,6 @@
 #include "platform/OsFile.h"
 
+#include "platform/DiskName.h"
 #include "platform/z_API_Helper_Functions.h"
 
 #include <QFile>
@@ -33,7 +34,7 @@ OsFile& OsFile::operator=(OsFile&& other) noexcept
 
 ZxResult<OsFile> OsFile::Open(const QString& path, int flags, mode_t mode)
 {
-    const int fd = open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode);
+    const int fd = open(DiskName::toByteArray(path).constData(), flags | O_CLOEXEC, mode);
     if (fd < 0)
         return ZxFailure{errno, QStringLiteral("open ") + path};
     return OsFile(fd);
@@ -43,7 +44,7 @@ ZxResult<OsFile> OsFile::OpenAt(int dirFd, const QByteArray& name, int flags, mo
 {
     const int fd = openat(dirFd, name.constData(), flags | O_CLOEXEC, mode);
     if (fd < 0)
-        return ZxFailure{errno, QStringLiteral("open ") + QFile::decodeName(name)};
+        return ZxFailure{errno, QStringLiteral("open ") + DiskName::toText(std::string_view(name.constData(), static_cast<size_t>(name.size())))};
     return OsFile(fd);
 }
 
@@ -241,7 +242,7 @@ int32_t CopyToTemporary(const QString& source, const QString& target, QByteArray
         return Fail({});
     }
 
-    QByteArray name = FolderOf(QFile::encodeName(target)) + "/.zxcopy-XXXXXX";
+    QByteArray name = FolderOf(DiskName::toByteArray(target)) + "/.zxcopy-XXXXXX";
     OsFile to(mkostemp(name.data(), O_CLOEXEC));
     if (!to.IsOpen())
         return Fail({});
@@ -269,7 +270,7 @@ int32_t CopyRegularFile(const QString& source, const QString& target, int32_t* t
     QByteArray temporary;
     if (const int32_t error = CopyToTemporary(source, target, temporary, timesError))
         return error;
-    if (rename(temporary.constData(), QFile::encodeName(target).constData()) != 0)
+    if (rename(temporary.constData(), DiskName::toByteArray(target).constData()) != 0)
         return Fail(temporary);
     return 0;
 }

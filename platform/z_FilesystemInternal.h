@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/DiskName.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -10,7 +12,7 @@ namespace z_Filesystem::detail {
 
 inline QByteArray Native(const QString& path)
 {
-    return QFile::encodeName(path);
+    return DiskName::toByteArray(path);
 }
 
 // "#n - text" of an errno value.

@@ -1,6 +1,7 @@
 #include "platform/z_FilesystemShell.h"
 
 #include "core/Trap.h"
+#include "platform/DiskName.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/MountTable.h"
 #include "platform/z_API_Helper_Functions.h"
@@ -53,7 +54,7 @@ int32_t LastOsErrorCode()
 int32_t DeletePermanently(const QString& path)
 {
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::lstat(DiskName::toByteArray(path).constData(), &st) != 0)
         return ShErrnoCode(errno);
     QString errorText;
     if (S_ISDIR(st.st_mode))

@@ -104,7 +104,7 @@ FolderWalk::FolderWalk(const SearchParameters& parameters, const FilterSet& filt
         never << parameters.ArchiveTempFolder;
     for (const QString& folder : never) {
         struct stat st;
-        if (stat(QFile::encodeName(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        if (stat(DiskName::toByteArray(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
             m_neverEntered.insert({st.st_dev, st.st_ino});
     }
 }

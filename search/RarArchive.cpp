@@ -1,5 +1,6 @@
 #include "search/RarArchive.h"
 
+#include "platform/DiskName.h"
 #include "platform/FindData.h"
 #include "rarhelper/RarHelperProtocol.h"
 #include "search/unrar.h"
@@ -131,7 +132,7 @@ int RarArchive::Start(const QString& path, OpenMode mode, int64_t testLimit)
 {
     if (!TakeHelper())
         return Fail(HelperFailed);
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = DiskName::toByteArray(path);
     const auto length = static_cast<uint32_t>(name.size());
     std::string command(1, OpenArchive);
     command += mode == Extract ? ExtractMode : mode == Scan ? ScanMode : ListMode;

@@ -3,6 +3,7 @@
 #include "core/RunState.h"
 #include "core/ValueText.h"
 #include "core/z_Translate.h"
+#include "platform/DiskName.h"
 #include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
@@ -20,7 +21,7 @@ namespace {
 
 bool OnSystemFileSystem(const QString& folder)
 {
-    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = open(DiskName::toByteArray(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool system = SystemFileSystems::IsOnSystemFileSystem(fd);

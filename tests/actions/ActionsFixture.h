@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <deque>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -164,8 +165,11 @@ protected:
 
     QByteArray Content(const QString& relative) const
     {
-        QFile file(Disk(relative));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+        const int fd = open(fs_test::Native(Disk(relative)).constData(), O_RDONLY | O_CLOEXEC);
+        QFile file;
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return QByteArray("<missing>");
+        return file.readAll();
     }
     bool OnDisk(const QString& relative) const { return fs_test::Exists(Disk(relative)); }
 

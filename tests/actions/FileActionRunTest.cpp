@@ -1,5 +1,7 @@
 #include "tests/actions/ActionsFixture.h"
 
+#include "platform/DiskName.h"
+
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <ctime>
@@ -20,6 +22,25 @@ protected:
     }
     QString B() const { return Disk(QStringLiteral("b/x.txt")); }
     QString A() const { return Disk(QStringLiteral("a/x.txt")); }
+
+    // An empty result, disk and log for the next case.
+    void StartOver()
+    {
+        grid.clear();
+        rows.m_AnzDuplikateSelected = 0;
+        rows.m_FilesizeSelected = 0;
+        duplicateFiles = 0;
+        duplicateBytes = 0;
+        rows.Report_Create_Root_Node();
+        root = grid.firstChild(NoRow);
+        QString errorText;
+        z_Filesystem::xDeleteFolder(disk.path(), errorText);  // also names Qt cannot read back
+        QDir().mkpath(disk.path());
+        QFile::remove(folder.filePath(Process().TmpLogName));
+        Options() = FileActionOptions{};
+        Options().ActionName = QStringLiteral("Aktion");
+        Options().CreateSubfolder = false;
+    }
 };
 
 struct ActionCase {
@@ -145,22 +166,10 @@ TEST_F(FileActionRun, EachActionOnDiskInTheRowsAndInTheLog)
         QString shm;
         if (c.otherFileSystem && (!OtherFileSystem(disk.path(), shm) || !other.isValid()))
             continue;
-        grid.clear();
-        rows.m_AnzDuplikateSelected = 0;
-        rows.m_FilesizeSelected = 0;
-        duplicateFiles = 0;
-        duplicateBytes = 0;
-        rows.Report_Create_Root_Node();
-        root = grid.firstChild(NoRow);
-        QDir(disk.path()).removeRecursively();
-        QDir().mkpath(disk.path());
-        QFile::remove(folder.filePath(Process().TmpLogName));
+        StartOver();
         const QString target = c.otherFileSystem ? other.path() : Disk("target");
 
         const RowId group = KeptAndChecked();
-        Options() = FileActionOptions{};
-        Options().ActionName = QStringLiteral("Aktion");
-        Options().CreateSubfolder = false;
         c.choose(Options(), target);
         actions.Delete_SelectedFiles();
 
@@ -176,6 +185,61 @@ TEST_F(FileActionRun, EachActionOnDiskInTheRowsAndInTheLog)
         EXPECT_TRUE(Logged("Es wurden insgesamt 1 Datei(en) bearbeitet."));
         EXPECT_FALSE(view.panelVisible);
     }
+}
+
+TEST_F(FileActionRun, ANameThatIsNoTextIsActedOnByItsBytes)
+{
+    // As the search keeps such a name in its row: each byte that is no UTF-8 as U+DC80 to U+DCFF.
+    const QString name = DiskName::toText("caf\xe9 M\xfcller.txt");
+    const QString kept = u"a/"_qs + name;
+    const QString checked = u"b/"_qs + name;
+    struct Case {
+        const char* name;
+        void (*choose)(FileActionOptions&, const QString& target);
+        const char* resultBytes;  // below the disk, empty: the file is gone
+    } cases[] = {
+        {"delete", [](FileActionOptions& o, const QString&) { o.Aktion = ActionDelete; }, ""},
+        {"recycle bin", [](FileActionOptions& o, const QString&) { o.Aktion = ActionRecycle; },
+         "home/Trash/files/caf\xe9 M\xfcller.txt"},
+        {"move",
+         [](FileActionOptions& o, const QString& target) {
+             o.Aktion = ActionMove;
+             o.Ordner = target;
+             o.Ordnerstruktur = false;
+         },
+         "target/caf\xe9 M\xfcller.txt"},
+        {"rename",
+         [](FileActionOptions& o, const QString&) {
+             o.Aktion = ActionRename;
+             o.Rename = QStringLiteral("DUPLIKAT %1%2");
+         },
+         "b/DUPLIKAT caf\xe9 M\xfcller.txt"},
+        {"hard link", [](FileActionOptions& o, const QString&) {
+             o.Aktion = ActionDelete;
+             o.Link = LinkHardlink;
+         },
+         "b/caf\xe9 M\xfcller.txt"},
+    };
+    const std::string diskBytes = DiskName::toBytes(disk.path()) + '/';
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartOver();
+        const RowId group = AddGroup({{kept}, {checked, true}});
+        c.choose(Options(), Disk(u"target"_qs));
+        actions.Delete_SelectedFiles();
+
+        EXPECT_EQ(grid.childCount(group), 1u) << Log().join(u'\n').toStdString();
+        EXPECT_EQ(Content(kept), "same");
+        const std::string result = diskBytes + c.resultBytes;
+        struct stat st;
+        if (std::string(c.resultBytes) != "b/caf\xe9 M\xfcller.txt") {
+            EXPECT_NE(lstat((diskBytes + "b/caf\xe9 M\xfcller.txt").c_str(), &st), 0) << "the checked file stays";
+        }
+        if (*c.resultBytes != '\0') {
+            EXPECT_EQ(lstat(result.c_str(), &st), 0) << result;
+        }
+    }
+    StartOver();
 }
 
 TEST_F(FileActionRun, NothingCheckedOrACancelledDialogChangesNothing)

@@ -28,6 +28,7 @@ TEST(DiskName, EveryNameComesBackByteForByte)
     for (const NameCase& c : cases) {
         EXPECT_EQ(DiskName::toText(c.bytes), c.text) << c.what;
         EXPECT_EQ(DiskName::toBytes(DiskName::toText(c.bytes)), c.bytes) << c.what;
+        EXPECT_EQ(DiskName::toByteArray(DiskName::toText(c.bytes)).toStdString(), c.bytes) << c.what;
     }
 }
 

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/DiskName.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,16 +14,19 @@
 // Small helpers for fixtures in a temporary folder.
 namespace fs_test {
 
+// Every byte of a name, also of one that is no text (platform/DiskName).
 inline QByteArray Native(const QString& path)
 {
-    return QFile::encodeName(path);
+    return DiskName::toByteArray(path);
 }
 
 inline void WriteFile(const QString& path, const QByteArray& content = "x")
 {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    ASSERT_EQ(file.write(content), content.size());
+    const int fd = open(Native(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.toStdString();
+    const ssize_t written = write(fd, content.constData(), static_cast<size_t>(content.size()));
+    close(fd);
+    ASSERT_EQ(written, content.size());
 }
 
 inline struct stat LStat(const QString& path)

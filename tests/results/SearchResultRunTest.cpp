@@ -380,6 +380,24 @@ TEST_F(SearchResultRunTest, FilesWhoseNamesAreNoTextAreGroupedAndKeepTheirBytes)
         unlink((QFile::encodeName(tree.PathOf("a")).toStdString() + "/" + name).c_str());
 }
 
+TEST_F(SearchResultRunTest, ASourceFolderWhoseNameIsNoTextIsSearched)
+{
+    const std::string folder = DiskName::toBytes(tree.Root()) + "/caf\xe9";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const char* name : {"/one.txt", "/two.txt"}) {
+        FILE* file = fopen((folder + name).c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        fputs("same content", file);
+        fclose(file);
+    }
+    Start({DiskName::toText("caf\xe9")});
+    EXPECT_EQ(GroupsFound(), (Groups{{DiskName::toText("caf\xe9/one.txt"), DiskName::toText("caf\xe9/two.txt")}}));
+    EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join(u'\n').toStdString();
+    for (const char* name : {"/one.txt", "/two.txt"})
+        unlink((folder + name).c_str());
+    rmdir(folder.c_str());
+}
+
 TEST_F(SearchResultRunTest, FilesThatAppearAfterTheCountDivideByNoZeroTotal)
 {
     tree.Folder("a");
