@@ -8,9 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
-#include <QStyleOptionFocusRect>
 #include <QUrl>
 
 namespace {
@@ -21,39 +19,53 @@ constexpr uint32_t FewHighlights = 512;
 }  // namespace
 
 TreeGridView::TreeGridView(TreeGridStore& store, QWidget* parent)
-    : QTreeView(parent), m_store(store), m_model(new TreeGridModel(store, this)), m_delegate(new TreeGridDelegate(*this))
+    : QAbstractItemView(parent), m_store(store), m_model(new TreeGridModel(store, this)),
+      m_delegate(new TreeGridDelegate(*this)), m_header(new QHeaderView(Qt::Horizontal, this))
 {
     setModel(m_model);
     setItemDelegate(m_delegate);
-    setRootIsDecorated(false);
-    setIndentation(0);
-    setUniformRowHeights(true);
     setSelectionMode(NoSelection);
     setEditTriggers(NoEditTriggers);
-    setExpandsOnDoubleClick(false);
-    setItemsExpandable(false);
-    setAllColumnsShowFocus(false);
     setVerticalScrollMode(ScrollPerItem);
+    setHorizontalScrollMode(ScrollPerPixel);
     setMouseTracking(true);
     setAcceptDrops(true);
-    header()->setSectionsClickable(true);
-    header()->setSortIndicatorShown(false);
-    header()->setStretchLastSection(false);
-    connect(header(), &QHeaderView::sectionClicked, this, [this](int section) {
+    m_header->setModel(m_model);
+    m_header->setSectionsMovable(true);
+    m_header->setFirstSectionMovable(false);
+    m_header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_header->setSectionsClickable(true);
+    m_header->setSortIndicatorShown(false);
+    m_header->setStretchLastSection(false);
+    connect(m_header, &QHeaderView::sectionClicked, this, [this](int section) {
         if (m_handlers.columnTitleClick)
             m_handlers.columnTitleClick(TreeGridModel::columnOf(section),
                                         (QApplication::keyboardModifiers() & Qt::ControlModifier) ? 2 : 1);
     });
-    connect(header(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+    connect(m_header, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
         const int column = TreeGridModel::columnOf(section);
         if (size > 0 && column < m_store.columnCount())
             m_store.column(column).width = size;
+        layoutRows();
     });
+    connect(m_header, &QHeaderView::sectionMoved, this, &TreeGridView::layoutRows);
+    connect(m_header, &QHeaderView::sectionCountChanged, this, &TreeGridView::layoutRows);
+    connect(m_header, &QHeaderView::geometriesChanged, this, &TreeGridView::updateGeometries);
+    connect(m_header, &QHeaderView::sectionHandleDoubleClicked, this,
+            [this](int section) { fitColumn(TreeGridModel::columnOf(section)); });
+    for (const auto rowsChanged : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(m_model, rowsChanged, this, &TreeGridView::layoutRows);
     connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TreeGridView::rememberTop);
     connect(m_model, &QAbstractItemModel::modelReset, this, &TreeGridView::restoreTop);
 }
 
-TreeGridView::~TreeGridView() = default;
+// The header and the model are children, destroyed after this part of the view is gone: they must
+// not reach it on their way out.
+TreeGridView::~TreeGridView()
+{
+    m_header->disconnect(this);
+    m_model->disconnect(this);
+}
 
 // ---- redraw and layout ----------------------------------------------------------------------------
 
@@ -81,6 +93,7 @@ void TreeGridView::rememberTop()
 
 void TreeGridView::restoreTop()
 {
+    layoutRows();
     const RowId top = m_topBeforeReset;
     m_topBeforeReset = NoRow;
     const QModelIndex index = top != NoRow && m_store.isLive(top) ? m_model->indexOf(top) : QModelIndex();
@@ -92,6 +105,7 @@ void TreeGridView::restoreTop()
 
 void TreeGridView::relayout()
 {
+    m_rowHeight = 0;
     m_fonts.clear();
     m_fits.clear();
     scheduleDelayedItemsLayout();
@@ -101,14 +115,15 @@ void TreeGridView::relayout()
 void TreeGridView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::FontChange) {
+        m_rowHeight = 0;
         m_fonts.clear();
         m_fits.clear();
     }
-    QTreeView::changeEvent(event);
+    QAbstractItemView::changeEvent(event);
 }
 
 // Rows are flat and of one height, so a change never moves anything: repainting is all there is to
-// do. QTreeView's own handling walks every changed row, which costs seconds for a change of all rows.
+// do. The item view's own handling walks every changed row, which costs seconds for a change of all rows.
 void TreeGridView::dataChanged(const QModelIndex&, const QModelIndex&, const QList<int>&)
 {
     viewport()->update();
@@ -195,7 +210,7 @@ void TreeGridView::fitColumn(int column)
     }
     int width = header()->fontMetrics().horizontalAdvance(def.title) + def.marginLeft + def.marginRight +
                 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header()) + 4;
-    const int height = m_delegate->rowHeight();
+    const int height = rowHeight();
     for (const RowId row : m_store.widestTextRows(column, 50)) {
         const QString text = m_store.displayText(row, column, m_model->locale());
         int needed = QFontMetrics(rowFont(row)).horizontalAdvance(text) + def.marginRight;
@@ -470,7 +485,7 @@ void TreeGridView::moveCurrent(RowId target, Qt::KeyboardModifiers modifiers)
 
 int64_t TreeGridView::pageRows() const
 {
-    return std::max<int64_t>(1, viewport()->height() / std::max(1, m_delegate->rowHeight()) - 1);
+    return std::max<int64_t>(1, viewport()->height() / rowHeight() - 1);
 }
 
 // ---- check boxes -----------------------------------------------------------------------------------
@@ -673,18 +688,4 @@ void TreeGridView::dropEvent(QDropEvent* event)
     event->acceptProposedAction();
     if (!paths.isEmpty())
         m_handlers.filesDropped(paths);
-}
-
-// ---- painting --------------------------------------------------------------------------------------
-
-void TreeGridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
-    QTreeView::drawRow(painter, option, index);
-    if (!hasFocus() || m_model->rowId(index.row()) != m_store.currentRow())
-        return;
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = QRect(-horizontalOffset(), option.rect.top(), header()->length(), option.rect.height());
-    focus.backgroundColor = palette().color(QPalette::Base);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, this);
 }

@@ -2,11 +2,12 @@
 
 #include "kit/TreeGridStore.h"
 
+#include <QAbstractItemView>
 #include <QHash>
 #include <QPixmap>
-#include <QTreeView>
 #include <functional>
 
+class QHeaderView;
 class TreeGridModel;
 class TreeGridDelegate;
 
@@ -34,14 +35,16 @@ struct TreeGridHandlers {
     std::function<void(const QStringList& paths)> filesDropped;
 };
 
-// The tree grid: a QTreeView over the flat TreeGridModel, drawn by its own delegate from the store
+// The tree grid: an item view over the flat TreeGridModel, drawn by its own delegate from the store
 // (indent, tree lines, the +/- box, check pictures, row pictures, texts, colours, bold and the
-// highlight). The highlight (multi-selection) and the current row live in the store; Qt's selection
-// model, editing and its expand-on-double-click are not used. Mouse and keys are the view's own
+// highlight). It keeps nothing per row: rows are of one height, so painting, scrolling (one row per
+// scroll step) and hit tests are arithmetic on the display row under a column header. The
+// highlight (multi-selection) and the current row live in the store; Qt's selection model and
+// editing are not used. Mouse and keys are the view's own
 // work: the +/- and check-box areas, click, Ctrl-click and Shift-click ranges in display order,
 // Ctrl+A, Up/Down/PageUp/PageDown/Home/End, Left/Right/+/- for expanding and collapsing. Space
 // changes nothing here: the owner toggles on key up.
-class TreeGridView : public QTreeView {
+class TreeGridView : public QAbstractItemView {
     Q_OBJECT
 public:
     enum class Area { None, Indent, TreeButton, CheckBox, Picture, Cell };
@@ -58,6 +61,8 @@ public:
     TreeGridStore& store() const { return m_store; }
     TreeGridModel& gridModel() const { return *m_model; }
     TreeGridHandlers& handlers() { return m_handlers; }
+    // The column titles; its sections are the model's columns (grid column - 1).
+    QHeaderView* header() const { return m_header; }
 
     // Redraw bracket: no painting and one model reset for any number of changes while off; on
     // again, the current row and the row at the top are kept where they were.
@@ -107,7 +112,20 @@ public:
     // The font a row is drawn in: the grid font, the size of the row's named style or level and bold.
     QFont rowFont(RowId row) const;
 
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags flags) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -117,7 +135,6 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void changeEvent(QEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;
@@ -131,18 +148,24 @@ private:
     void highlightRange(RowId from, RowId to, bool keepOthers);
     void rememberTop();
     void restoreTop();
+    // Fits the scroll bars and the header to the rows and columns there are now.
+    void layoutRows();
+    int rowHeight() const;
     int64_t pageRows() const;
 
     TreeGridStore& m_store;
     TreeGridModel* m_model;
     TreeGridDelegate* m_delegate;
     TreeGridHandlers m_handlers;
+    QHeaderView* m_header;
     QHash<int, QPixmap> m_pictures;
     int m_collapsedPicture = -1;
     int m_expandedPicture = -1;
     RowId m_anchor = NoRow;
     RowId m_topBeforeReset = NoRow;
     mutable QHash<int, QFont> m_fonts;
+    mutable int m_rowHeight = 0;
+    bool m_layingOut = false;
     // The last fit of each column and what it depended on, so that a refit after an expand or a
     // collapse (which changes no text) costs nothing.
     struct Fit {
