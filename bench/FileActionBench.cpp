@@ -4,6 +4,7 @@
 //   file-action-bench [GROUPS] [FOLDER]     default 100000 groups in /dev/shm
 
 #include "actions/FileActions.h"
+#include "bench/QuietResultView.h"
 #include "core/ProcessState.h"
 
 #include <QCoreApplication>
@@ -15,14 +16,8 @@
 
 namespace {
 
-class QuietView : public FileActionView {
+class QuietView : public QuietResultView<FileActionView> {
 public:
-    void SetPaneText(int, const QString&) override {}
-    void ShowProgress(int) override {}
-    void EnterBusyMode() override {}
-    void LeaveBusyMode() override {}
-    void CheckSizeUnitCommand(int32_t) override {}
-    void FitColumn(int) override {}
     std::optional<FileActionOptions> ShowFileActionDialog() override
     {
         FileActionOptions options;

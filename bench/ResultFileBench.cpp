@@ -3,6 +3,7 @@
 //
 //   result_file_bench [groups] [files]     (default 300000 groups, 1000000 files)
 
+#include "bench/QuietResultView.h"
 #include "core/ProcessState.h"
 #include "persistence/ResultReportFormats.h"
 #include "persistence/SavedResultFiles.h"
@@ -22,15 +23,6 @@
 
 namespace {
 
-struct QuietView : ResultViewHooks {
-    void SetPaneText(int, const QString&) override {}
-    void ShowProgress(int) override {}
-    void EnterBusyMode() override {}
-    void LeaveBusyMode() override {}
-    void CheckSizeUnitCommand(int32_t) override {}
-    void FitColumn(int) override {}
-};
-
 struct QuietWindow : SavedResultWindow {
     QStringList SourceFolderCaptions() const override { return {QStringLiteral("/home/anna")}; }
     void Start_CreateSourceFolderMenu(int32_t, const QString&) override {}
@@ -43,7 +35,7 @@ struct QuietWindow : SavedResultWindow {
 
 struct Window {
     TreeGridStore grid;
-    QuietView view;
+    QuietResultView<> view;
     QuietWindow window;
     int32_t files = 0;
     int64_t bytes = 0;

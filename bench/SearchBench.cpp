@@ -11,6 +11,7 @@
 // Exit status: 0 done, 1 cancelled or something could not be read (each error on standard error),
 // 2 usage.
 
+#include "bench/QuietResultView.h"
 #include "core/RunState.h"
 #include "results/ResultRows.h"
 #include "results/SearchResultRun.h"
@@ -38,7 +39,7 @@
 namespace {
 
 // The result window's widgets, absent.
-class NoWindow : public SearchWindowHooks, public ResultViewHooks {
+class NoWindow : public SearchWindowHooks, public QuietResultView<> {
 public:
     void ShowCurrentFolder(std::string_view) override {}
     void ShowArchives(int64_t) override {}
@@ -54,13 +55,6 @@ public:
     void ShowPanel(const SearchPanelTexts&) override {}
     void ShowSortMessage(const QString&) override {}
     void Report_Resize_Columns() override {}
-
-    void SetPaneText(int, const QString&) override {}
-    void ShowProgress(int) override {}
-    void EnterBusyMode() override {}
-    void LeaveBusyMode() override {}
-    void CheckSizeUnitCommand(int32_t) override {}
-    void FitColumn(int) override {}
 };
 
 // The groups in the grid's order, a file as its folder ("path", and for an archive member its

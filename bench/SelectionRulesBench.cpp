@@ -7,6 +7,7 @@
 
 #include "actions/FolderSelectionRules.h"
 #include "actions/GroupSelectionRules.h"
+#include "bench/QuietResultView.h"
 #include "core/ProcessState.h"
 
 #include <QCoreApplication>
@@ -16,15 +17,6 @@
 #include <random>
 
 namespace {
-
-struct QuietView : ResultViewHooks {
-    void SetPaneText(int, const QString&) override {}
-    void ShowProgress(int) override {}
-    void EnterBusyMode() override {}
-    void LeaveBusyMode() override {}
-    void CheckSizeUnitCommand(int32_t) override {}
-    void FitColumn(int) override {}
-};
 
 // The answers a user would give: a name pattern and a folder.
 struct FixedAnswers : SelectionPrompts {
@@ -72,7 +64,7 @@ int main(int argc, char** argv)
     const int groups = argc > 1 ? std::atoi(argv[1]) : 300000;
     const QString only = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     TreeGridStore grid;
-    QuietView view;
+    QuietResultView<> view;
     int32_t duplicateFiles = 0;
     int64_t duplicateBytes = 0;
     ResultRows rows(grid, view, duplicateFiles, duplicateBytes);
