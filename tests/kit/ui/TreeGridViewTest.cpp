@@ -259,6 +259,47 @@ TEST(TreeGridView, ARedrawBracketKeepsTheTopRow)
     EXPECT_EQ(g.grid.store.currentRow(), target);
 }
 
+// The view places rows by arithmetic on the scroll position and the header's sections: a hit test
+// must find the row and column drawn at a point wherever the columns stand, after scrolling to rows
+// that an expansion has just added at the end.
+TEST(TreeGridView, HitTestsFindTheRowAndColumnDrawnThereWhereverTheyAreShown)
+{
+    struct Case {
+        const char* name;
+        int treeVisualIndex;
+        bool countShown;
+        int pathWidth;
+        int scrollX;
+    };
+    const std::vector<Case> cases{{"as set up", 0, true, 100, 0},
+                                  {"tree column moved last, one column hidden", 2, false, 250, 0},
+                                  {"scrolled to the right", 1, true, 600, 300}};
+    for (const Case& c : cases) {
+        ShownGrid g(100, 2);
+        TreeGridStore& store = g.grid.store;
+        g.view.setColumnWidth(2, c.pathWidth);
+        g.view.setColumnVisible(3, c.countShown);
+        g.view.header()->moveSection(g.view.header()->visualIndex(TreeGridModel::sectionOf(1)), c.treeVisualIndex);
+        const RowId group = g.grid.groupRows.back();
+        g.view.setExpanded(group, true);
+        g.view.setCurrentRow(store.lastChild(group));
+        g.view.horizontalScrollBar()->setValue(c.scrollX);
+        ASSERT_EQ(g.view.horizontalScrollBar()->value(), c.scrollX) << c.name;
+        for (const RowId row : {group, store.lastChild(group)}) {
+            const QRect text = g.view.areaRect(row, TreeGridView::Area::Cell);
+            ASSERT_TRUE(g.view.viewport()->rect().contains(text.center())) << c.name;
+            const TreeGridView::Hit hit = g.view.hitTest(text.center());
+            EXPECT_EQ(hit.row, row) << c.name;
+            EXPECT_EQ(hit.column, 1) << c.name;
+            EXPECT_EQ(hit.displayRow, store.displayRowOf(row)) << c.name;
+        }
+        const QPoint button = g.view.areaRect(group, TreeGridView::Area::TreeButton).center();
+        EXPECT_EQ(g.view.hitTest(button).area, TreeGridView::Area::TreeButton) << c.name;
+        const int pathX = g.view.header()->sectionViewportPosition(TreeGridModel::sectionOf(2)) + c.pathWidth / 2;
+        EXPECT_EQ(g.view.hitTest(QPoint(pathX, button.y())).column, 2) << c.name;
+    }
+}
+
 TEST(TreeGridView, MapsKeysButtonsAndModifiersToTheProgramsCodes)
 {
     const std::vector<std::pair<int, int>> keys{{Qt::Key_Escape, 27}, {Qt::Key_Space, 32}, {Qt::Key_Up, 38},
