@@ -165,16 +165,3 @@ void TreeGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     }
     painter->restore();
 }
-
-QSize TreeGridDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
-{
-    const RowId row = m_view.gridModel().rowId(index);
-    const int column = TreeGridModel::columnOf(index.column());
-    if (row == NoRow)
-        return QSize(0, rowHeight());
-    const QString shown = m_view.store().displayText(row, column, m_view.gridModel().locale());
-    int width = QFontMetrics(m_view.rowFont(row)).horizontalAdvance(shown);
-    if (column == 1)
-        width += treeCell(row, QRect(0, 0, 0, rowHeight())).text.left() + m_view.store().column(1).marginRight;
-    return QSize(width, rowHeight());
-}

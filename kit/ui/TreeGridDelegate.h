@@ -33,7 +33,6 @@ public:
     QRect checkRect(int column, const QRect& cell) const;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 private:
     void drawTreeLines(QPainter* painter, RowId row, const QRect& cell, const TreeCell& layout) const;
