@@ -1,11 +1,19 @@
 #pragma once
 
+#include <QByteArrayView>
+#include <QDateTime>
 #include <QFile>
 #include <QString>
 
-// The shared mechanics of the program's logs: one line is the General Date of now, " - ", the
-// text and CR LF, in UTF-8; every write opens the file, appends and closes it again.
+// The shared mechanics of the program's logs: one line is the log date of now, " - ", the text and
+// CR LF, in UTF-8; every write opens the file, appends and closes it again.
 namespace LogWriter {
+
+// "dd.MM.yyyy HH:mm:ss" whatever the locale, the date alone at exactly midnight. It holds no "-",
+// so the text before a line's first "-" is its date, and a log reads back under any locale.
+QString LogDate(const QDateTime& when);
+// The reverse of LogDate; invalid when the text is neither form.
+QDateTime ParseLogDate(QByteArrayView text);
 
 QString DatedLine(const QString& text);
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 
 // The locale's "General Date" pattern: its short date with a four-digit year, a blank, and its long
-// time without the time-zone field. Every log line, the error report and the log pruning use it.
+// time without the time-zone field. Value texts and the error report use it; log lines carry the
+// fixed LogWriter::LogDate instead (the pruning still reads this form in logs of earlier builds).
 QString GeneralDatePattern(const QLocale& locale = QLocale());
 
 // A date and time in the General Date form; a time of exactly 00:00:00 shows the date alone.

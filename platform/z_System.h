@@ -64,7 +64,7 @@ WinVersionInfo GetWinVersionName();
 QString GetCPUName();
 
 // Written once at start-up by InitDateFormats: the locale name and the "General Date" format, the
-// same GeneralDatePattern (core/ValueText.h) the logs are written and pruned with.
+// same GeneralDatePattern (core/ValueText.h) that value texts and the error report's time use.
 inline QString LocaleId;
 inline QString GeneralDateFormat;
 void InitDateFormats();

@@ -88,15 +88,20 @@ ZxResult<OsFile> OpenLocked(const QString& path, int flags, mode_t mode)
     }
 }
 
-MergeOutcome SaveTmpLog(const QString& tmpLog, const QString& programLog, int tries, std::chrono::milliseconds pause)
+MergeResult SaveTmpLog(const QString& tmpLog, const QString& programLog, int tries, std::chrono::milliseconds pause)
 {
     QFile source(tmpLog);
     if (!source.exists() || source.size() == 0) {
         deleteTmpLog(tmpLog);
-        return MergeOutcome::NothingToMerge;
+        return {MergeOutcome::NothingToMerge, {}};
     }
     if (!source.open(QIODevice::ReadOnly))
-        return MergeOutcome::Failed;
+        return {MergeOutcome::Failed, {EIO, tmpLog + QStringLiteral(": ") + source.errorString()}};
+    const QByteArray text = source.readAll();
+    if (source.error() != QFileDevice::NoError)
+        return {MergeOutcome::Failed, {EIO, tmpLog + QStringLiteral(": ") + source.errorString()}};
+    source.close();
+
     ZxResult<OsFile> log = ZxFailure{EWOULDBLOCK, programLog};
     for (int attempt = 1; attempt <= tries; ++attempt) {
         log = OpenLocked(programLog, O_WRONLY | O_APPEND | O_CREAT);
@@ -105,13 +110,21 @@ MergeOutcome SaveTmpLog(const QString& tmpLog, const QString& programLog, int tr
         std::this_thread::sleep_for(pause);
     }
     if (!log)
-        return MergeOutcome::Locked;
-    const QByteArray text = source.readAll();
-    if (source.error() != QFileDevice::NoError || !writeAll(log->Fd(), withLineEnds(text)) || !log->Close())
-        return MergeOutcome::Failed;
-    source.close();
+        return {log.error() == EWOULDBLOCK ? MergeOutcome::Locked : MergeOutcome::Failed, log.failure()};
+    // Under the lock nobody else appends: the length before is where our lines begin.
+    struct stat before {};
+    errno = 0;
+    const bool measured = ::fstat(log->Fd(), &before) == 0;
+    if (!writeAll(log->Fd(), withLineEnds(text))) {
+        const int code = errno != 0 ? errno : ENOSPC;
+        if (measured)
+            static_cast<void>(::ftruncate(log->Fd(), before.st_size));
+        return {MergeOutcome::Failed, {code, programLog}};
+    }
+    if (ZxResult<void> closed = log->Close(); !closed)
+        return {MergeOutcome::Failed, closed.failure()};
     deleteTmpLog(tmpLog);
-    return MergeOutcome::Merged;
+    return {MergeOutcome::Merged, {}};
 }
 
 }  // namespace ProgramLog

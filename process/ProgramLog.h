@@ -20,13 +20,19 @@ enum class MergeOutcome {
     Merged,
     NothingToMerge,  // no temporary log, or an empty one (deleted)
     Locked,          // the log stayed locked for every try: the temporary log is kept
-    Failed,          // reading or writing failed: the temporary log is kept
+    Failed,          // opening, reading or writing failed: the temporary log is kept
+};
+
+struct MergeResult {
+    MergeOutcome outcome = MergeOutcome::Merged;
+    ZxFailure failure;  // what failed, for Locked and Failed
 };
 
 // Appends the temporary log's lines to the program log, each ended by CR LF, then deletes the
 // temporary log. The lock is tried `tries` times, `pause` apart; the wait is a plain sleep, since the
-// caller is a closing window.
-MergeOutcome SaveTmpLog(const QString& tmpLog, const QString& programLog, int tries = 10,
-                        std::chrono::milliseconds pause = std::chrono::milliseconds(500));
+// caller is a closing window. A write that fails part-way is cut off the program log again, so the
+// kept temporary log's next merge adds its lines once.
+MergeResult SaveTmpLog(const QString& tmpLog, const QString& programLog, int tries = 10,
+                       std::chrono::milliseconds pause = std::chrono::milliseconds(500));
 
 }  // namespace ProgramLog

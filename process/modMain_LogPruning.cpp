@@ -1,6 +1,7 @@
 #include "process/modMain_LogPruning.h"
 
 #include "core/Clock.h"
+#include "core/LogWriter.h"
 #include "core/Trap.h"
 #include "core/ValueText.h"
 #include "core/z_Translate.h"
@@ -27,14 +28,24 @@ namespace {
 constexpr qint64 ProgressStepMs = 800;
 constexpr qsizetype ChunkSize = 64 * 1024;
 
-// The date of a dated line; invalid for a line without one. " - " ends the date, since short dates
-// of some locales hold "-" themselves.
-QDate LineDate(QByteArrayView line, const QLocale& locale)
+// The text before a dated line's date separator; " - " ends it, since the short dates of some
+// locales, which logs of earlier builds carry, hold "-" themselves. Empty for a line without one.
+QByteArrayView DateText(QByteArrayView line)
 {
     const qsizetype separator = line.indexOf(QByteArrayView(" - "));
-    if (separator <= 0)
+    return separator > 0 ? line.first(separator) : QByteArrayView();
+}
+
+// The date of a dated line: the log date the program writes, else (a log of an earlier build) the
+// General Date of the current locale. Invalid for a line without one.
+QDate LineDate(QByteArrayView line, const QLocale& locale)
+{
+    const QByteArrayView text = DateText(line);
+    if (text.isEmpty())
         return {};
-    return ParseGeneralDate(QString::fromUtf8(line.first(separator)), locale).date();
+    if (const QDateTime written = LogWriter::ParseLogDate(text); written.isValid())
+        return written.date();
+    return ParseGeneralDate(QString::fromUtf8(text), locale).date();
 }
 
 bool IsYoung(QDate date, QDate today, int16_t keepDays)
@@ -42,9 +53,9 @@ bool IsYoung(QDate date, QDate today, int16_t keepDays)
     return date.daysTo(today) < keepDays;
 }
 
-// Finds the first young line. The date parser is slow, and an old log holds many lines of each old
-// day: a line that begins with the date text of an old day already seen and a blank is old or
-// undated, and either way it goes, so it needs no parsing.
+// Finds the first young line. The locale's date parser is slow, and an old log holds many lines of
+// each old day: a line in the locale's form that begins with the date text of an old day already
+// seen and a blank is old or undated, and either way it goes, so it needs no parsing.
 class YoungLineFinder {
 public:
     YoungLineFinder(QDate today, int16_t keepDays, const QLocale& locale)
@@ -54,10 +65,15 @@ public:
 
     bool IsYoungLine(QByteArrayView line)
     {
-        if (!m_oldDay.isEmpty() && line.size() > m_oldDay.size() && line.startsWith(m_oldDay) &&
-            line.at(m_oldDay.size()) == ' ')
+        const QByteArrayView text = DateText(line);
+        if (text.isEmpty())
             return false;
-        const QDate date = LineDate(line, m_locale);
+        if (const QDateTime written = LogWriter::ParseLogDate(text); written.isValid())
+            return IsYoung(written.date(), m_today, m_keepDays);
+        if (!m_oldDay.isEmpty() && text.size() > m_oldDay.size() && text.startsWith(m_oldDay) &&
+            text.at(m_oldDay.size()) == ' ')
+            return false;
+        const QDate date = ParseGeneralDate(QString::fromUtf8(text), m_locale).date();
         if (!date.isValid())
             return false;
         if (IsYoung(date, m_today, m_keepDays))

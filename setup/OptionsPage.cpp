@@ -52,6 +52,7 @@ OptionsPage::OptionsPage(QWidget* parent)
     chkExplorerKontext->setChecked(false);
     chkExplorerKontext->setEnabled(false);
     MakeNumberBox(txtTageProtokollLöschen, 4);
+    connect(txtTageProtokollLöschen, &QLineEdit::editingFinished, this, &OptionsPage::txtTageProtokollLöschen_Validate);
 
     kxFrame* general = AddFrame(content(), QStringLiteral("fraAllgemein"), 3913, QStringLiteral("Allgemein"));
     FrameLayout(general)->addWidget(chkExplorerKontext);
@@ -103,6 +104,14 @@ void OptionsPage::cmdPrgVergleich_Click()
                 txtPrgVergleich->setText(SourceFolderPaths::CompareCommand(chosen));
         },
         chosen, startFolder, txtPrgVergleich->text());
+}
+
+void OptionsPage::txtTageProtokollLöschen_Validate()
+{
+    ZxTrap("txtTageProtokollLöschen_Validate", Module, [&] {
+        if (txtTageProtokollLöschen->text().isEmpty())
+            txtTageProtokollLöschen->setText(QStringLiteral("10"));
+    });
 }
 
 void OptionsPage::loadSetup(const SetupSettings& setup)

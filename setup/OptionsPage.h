@@ -15,6 +15,8 @@ public:
 
     // Chooses the outside compare program.
     void cmdPrgVergleich_Click();
+    // The days box the focus leaves: empty means the default of 10 days.
+    void txtTageProtokollLöschen_Validate();
 
     void loadSetup(const SetupSettings& setup) override;
     void storeSetup(SetupSettings& setup) const override;

@@ -8,6 +8,7 @@
 #include "core/Trap.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
+#include "persistence/FileError.h"
 #include "platform/ui/z_FilesystemDesktop.h"
 #include "platform/z_Filesystem.h"
 #include "process/ProgramLog.h"
@@ -16,13 +17,14 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <limits>
+#include <optional>
 
 using z_Translate::TL;
 
 namespace {
 
 constexpr char Module[] = "frmMain";
-constexpr int32_t DefaultKeepDays = 10;
 
 }  // namespace
 
@@ -32,11 +34,11 @@ void frmMain::SaveTmpLog()
         if (Process().TmpLogName.isEmpty())
             return;
         const QString logPath = ProgramLog::Path();
-        const ProgramLog::MergeOutcome outcome =
+        const ProgramLog::MergeResult merged =
             ProgramLog::SaveTmpLog(Process().DataFolder + u'/' + Process().TmpLogName, logPath, m_logLockTries,
                                    m_logLockPause);
         // The temporary log stays for the next merge; once a run is enough to hear about it.
-        if (outcome == ProgramLog::MergeOutcome::Locked && !m_toldLogLocked) {
+        if (merged.outcome == ProgramLog::MergeOutcome::Locked && !m_toldLogLocked) {
             m_toldLogLocked = true;
             MsgBox::Show(TL(4833,
                             QStringLiteral("Die Protokolldatei '%1' ist gesperrt. Die neuen Einträge bleiben erhalten "
@@ -44,27 +46,38 @@ void frmMain::SaveTmpLog()
                             logPath),
                          MsgBox::Information, AppTitleText);
         }
+        if (merged.outcome == ProgramLog::MergeOutcome::Failed)
+            throw FileError("SaveTmpLog", merged.failure.number, merged.failure.text);
     });
 }
 
 void frmMain::LogfileDEL()
 {
-    ZxTrap("LogfileDEL", Module, [&] {
-        if (!m_optionsPage->chkOptProtokollEinträgeLöschen->isChecked())
-            return;
-        const QString days = m_optionsPage->txtTageProtokollLöschen->text();
-        const QString logPath = ProgramLog::Path();
-        modMain::LogProtokoll(TL(3820,
-                                 QStringLiteral("Protokolleinträge älter als %1 Tag(e) werden aus der Protokolldatei "
-                                                "'%2' gelöscht."),
-                                 days, logPath));
-        const QString answer = modMain::Cut_Logfile(
-            logPath, static_cast<int16_t>(StoredValue::wholeNumber(days, DefaultKeepDays)));
-        if (!answer.isEmpty())
-            modMain::LogProtokoll(
-                TL(3821, QStringLiteral("Beim Löschen von alten Protokolleinträgen ist ein Fehler aufgetreten: %1"),
-                   answer));
-    });
+    QString answer;
+    const QString logPath = ProgramLog::Path();
+    ZxTrap(
+        "LogfileDEL", Module,
+        [&] {
+            if (!m_optionsPage->chkOptProtokollEinträgeLöschen->isChecked())
+                return;
+            const QString days = m_optionsPage->txtTageProtokollLöschen->text();
+            modMain::LogProtokoll(TL(3820,
+                                     QStringLiteral("Protokolleinträge älter als %1 Tag(e) werden aus der "
+                                                    "Protokolldatei '%2' gelöscht."),
+                                     days, logPath));
+            // A days text the box would not make (a hand-edited or damaged setting) prunes nothing.
+            const std::optional<int32_t> keepDays = StoredValue::wholeNumber(days);
+            if (!keepDays || *keepDays < 0 || *keepDays > std::numeric_limits<int16_t>::max())
+                throw ZxError(13, QStringLiteral("LogfileDEL"),
+                              QStringLiteral("Type mismatch: days to keep '%1'").arg(days));
+            answer = modMain::Cut_Logfile(logPath, static_cast<int16_t>(*keepDays));
+            if (!answer.isEmpty())
+                modMain::LogProtokoll(TL(3821,
+                                         QStringLiteral("Beim Löschen von alten Protokolleinträgen ist ein Fehler "
+                                                        "aufgetreten: %1"),
+                                         answer));
+        },
+        answer, logPath);
 }
 
 void frmMain::LogAnzeigen()

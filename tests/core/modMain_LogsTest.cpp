@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
 
+#include "core/LogWriter.h"
 #include "core/modMain.h"
 #include "core/z_MainInit.h"
 
@@ -94,4 +95,48 @@ TEST_F(Logs, DebugLinesCarryTheirValues)
     ASSERT_EQ(reports.size(), 1) << "an unwritable debug log is reported";
     EXPECT_TRUE(reports.front().contains("Func: LogDebug\r\n"));
     EXPECT_TRUE(reports.front().contains("Debug0: FileError\r\n"));
+}
+
+TEST_F(Logs, EveryLogLineCarriesTheSameDateWhateverTheLocale)
+{
+    for (const QLocale& locale : {QLocale(QLocale::English, QLocale::UnitedStates), QLocale(QLocale::Swedish),
+                                  QLocale(QLocale::Japanese, QLocale::Japan)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        QFile::remove(folder.filePath(Process().TmpLogName));
+        QFile::remove(folder.filePath("error.log"));
+        modMain::LogProtokoll(QStringLiteral("eins"));
+        z_MainInit::LogError(QStringLiteral("zwei"), false, true);
+        EXPECT_EQ(Read(Process().TmpLogName), Stamp + "eins\r\n");
+        EXPECT_EQ(Read("error.log"), Stamp + "zwei\r\n");
+    }
+}
+
+TEST(LogDate, ReadsBackOnlyItsOwnForms)
+{
+    const struct {
+        const char* text;
+        QDateTime expected;  // invalid: no log date
+    } cases[] = {
+        {"19.12.2026 14:05:09", QDateTime(QDate(2026, 12, 19), QTime(14, 5, 9))},
+        {"02.01.2026", QDate(2026, 1, 2).startOfDay()},
+        {"29.02.2024 23:59:59", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59))},
+        {"29.02.2026 10:00:00", {}},
+        {"19.12.2026 24:00:00", {}},
+        {"9.12.2026 10:00:00", {}},
+        {"19.12.2026T10:00:00", {}},
+        {"19.12.-026 10:00:00", {}},
+        {"2026-12-19 10:00:00", {}},
+        {"12/19/2026 10:00:00", {}},
+        {"19.12.2026 10:00", {}},
+        {"", {}},
+    };
+    for (const auto& c : cases) {
+        const QDateTime parsed = LogWriter::ParseLogDate(QByteArrayView(c.text));
+        EXPECT_EQ(parsed.isValid(), c.expected.isValid()) << c.text;
+        if (c.expected.isValid()) {
+            EXPECT_EQ(parsed, c.expected) << c.text;
+            EXPECT_EQ(LogWriter::LogDate(parsed), QString::fromLatin1(c.text)) << "written as read";
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "tests/core/CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
 
+#include "core/LogWriter.h"
 #include "core/ValueText.h"
 #include "process/modMain_LogPruning.h"
 
@@ -116,6 +117,50 @@ TEST_F(LogPruning, KeepsFromTheFirstYoungLine)
             EXPECT_EQ(LogStat().st_ino, inode) << "rewritten";
         }
         EXPECT_FALSE(QFileInfo::exists(TmpPath()));
+    }
+    EXPECT_TRUE(reports.isEmpty());
+}
+
+// The program writes its lines with a date of its own whatever the locale, so the pruning reads them
+// back under another locale than the one they were written under, also beside a line of an earlier
+// build in the current locale's General Date.
+TEST_F(LogPruning, LinesThisProgramWroteArePrunedUnderAnyLocale)
+{
+    const QDate today(2026, 12, 19);
+    const auto written = [&](int daysAgo, const char* text) {
+        Clock::SetNow([=] { return QDateTime(today.addDays(-daysAgo), QTime(23, 59, 58)); });
+        const QByteArray line = LogWriter::DatedLine(QString::fromUtf8(text)).toUtf8();
+        Clock::SetNow([=] { return QDateTime(today, QTime(0, 0, 1)); });
+        return line;
+    };
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
+    const QLocale swedish(QLocale::Swedish, QLocale::Sweden);
+    const QLocale japanese(QLocale::Japanese, QLocale::Japan);
+    const struct {
+        QLocale writtenUnder;
+        QLocale prunedUnder;
+        int16_t keepDays;
+        std::optional<qsizetype> firstKept;  // none: every line goes
+    } cases[] = {
+        {american, swedish, 10, 2},
+        {american, swedish, 0, std::nullopt},
+        {swedish, japanese, 10, 2},
+        {swedish, japanese, 0, std::nullopt},
+        {japanese, american, 10, 2},
+        {japanese, american, 0, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.writtenUnder.name().toStdString() + " then " + c.prunedUnder.name().toStdString() +
+                     ", keeping " + std::to_string(c.keepDays) + " days");
+        QLocale::setDefault(c.writtenUnder);
+        const QByteArrayList lines = {Dated(40, "vor dem Wechsel", c.prunedUnder), written(10, "zehn Tage"),
+                                      written(9, "neun Tage"), "Fortsetzung\r\n", written(0, "heute")};
+        WriteLog(lines.join());
+        QLocale::setDefault(c.prunedUnder);
+
+        EXPECT_EQ(modMain::Cut_Logfile(logPath, c.keepDays), QString());
+
+        EXPECT_EQ(LogContent(), c.firstKept ? lines.mid(*c.firstKept).join() : QByteArray());
     }
     EXPECT_TRUE(reports.isEmpty());
 }
