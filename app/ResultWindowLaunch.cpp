@@ -26,6 +26,7 @@ bool ShowResultWindow(QWidget* mainWindow, const SearchStart& searchStart)
     for (int i = 0; i < SearchCriterionCount; ++i)
         start.CriteriaCaptions[static_cast<size_t>(i)] = main->searchCriteriaPage()->chkSuchKriterien[static_cast<size_t>(i)]->text().remove(u'&');
     start.AppTitleText = main->AppTitleText;
+    start.SavedResultFile = searchStart.SavedResultFile;
     start.Closed = [window = QPointer<frmMain>(main)](bool exitProgram) {
         if (!window)
             return;

@@ -134,8 +134,10 @@ void SavedSearchResult::applySidecar(const SavedResultSidecar& sidecar)
     m_rows.GroupMode = sidecar.GroupMode;
     m_parameters.GroupMode = sidecar.GroupMode;
     m_window.Init_Treeview_Columns();
+    // Numbered from 0 as a search numbers them, so each entry's command id and the window's list of
+    // source folders agree with a search's.
     for (qsizetype i = 0; i < sidecar.SourceFolders.size(); ++i)
-        m_window.Start_CreateSourceFolderMenu(static_cast<int32_t>(i + 1), sidecar.SourceFolders[i]);
+        m_window.Start_CreateSourceFolderMenu(static_cast<int32_t>(i), sidecar.SourceFolders[i]);
     m_rows.Grid().setTag(sidecar.Summary);
     // The hard-link criterion is not stored: it keeps the value of the current set-up.
     for (int k = 0; k < SavedResultSidecar::StoredCriteria; ++k)

@@ -13,6 +13,8 @@ class QWidget;
 struct SearchStart {
     SearchSetup Setup;
     std::vector<SourceFolderRow> Folders;
+    // A saved result to open instead of searching (name + ".zsr2", no folder); empty for a search.
+    QString SavedResultFile;
 };
 
 // The hand-over from the main window to the result window. The result window's library installs

@@ -23,6 +23,7 @@ class ScrollContainer;
 class SearchCriteriaPage;
 class SearchOptionsPage;
 class SourceFolderPage;
+struct SearchStart;
 
 // The program's main window, the search set-up: the page bar and the command bar, the scroll
 // container scMain showing one of the nine option pages, help per page, the window's keys, the
@@ -172,6 +173,10 @@ private:
     // Asks for a profile name until it is valid and free (except: the rename's own profile), or
     // the user gives none.
     std::optional<QString> askProfileName(const QString& prompt, const QString& defaultText, const QString& except);
+    // The set-up as the pages hold it now, for a result window to take once.
+    SearchSetup currentSearchSetup() const;
+    // Hides this window behind the result window for the start; back with a message when none opens.
+    void openResultWindow(const SearchStart& start);
 
     SourceFolderPage* m_sourceFolderPage;
     OptionsPage* m_optionsPage;

@@ -4,6 +4,8 @@
 
 #include "core/Trap.h"
 #include "persistence/SavedResultList.h"
+#include "platform/z_Filesystem.h"
+#include "setup/SearchStart.h"
 #include "setup/SavedResultsPage.h"
 
 #include <QListWidget>
@@ -63,6 +65,14 @@ void frmMain::cmdSucheUmbenennen_Click()
     });
 }
 
-void frmMain::Load_SearchResult(const QString&)
+void frmMain::Load_SearchResult(const QString& file)
 {
+    ZxTrap(
+        "Load_SearchResult", Module,
+        [&] {
+            const SearchStart start{currentSearchSetup(), {}, z_Filesystem::xGetFileName(file)};
+            m_bLADEN = true;
+            openResultWindow(start);
+        },
+        file);
 }

@@ -52,29 +52,39 @@ void frmMain::Start()
         // as a box the focus leaves: a read size of 0 would never end the comparison.
         m_searchCriteriaPage->validateCompareBuffers();
 
-        SetupSettings snapshot = m_setup;
-        for (const OptionPageWidget* page : picOptionen)
-            page->storeSetup(snapshot);
-        SearchStart start{snapshot.Search, {}};
+        SearchStart start{currentSearchSetup(), {}, {}};
         for (const SourceFolderRow& row : rows)
             if (row.Included)
                 start.Folders.push_back(
                     {SourceFolderPaths::NormalisedFolder(row.Path), true, row.Subfolders, row.Kind});
 
-        hide();
         m_bLADEN = false;
-        if (!SearchStartHandover::ShowResultWindow(this, start)) {
-            // Nobody is left with no window: the set-up comes back.
-            show();
-            MsgBox::Show(z_Translate::TL(3629,
-                                         "Die Suche kann nicht gestartet werden, weil eine benötigte "
-                                         "Systemkomponente nicht gefunden wurde.%!%!Der Computer muss eventuell neu "
-                                         "gestartet werden, wenn Sie Zorvex zuvor neu installiert haben.%!%!Führen "
-                                         "Sie ansonsten das Setup von Zorvex erneut aus, damit die notwendigen "
-                                         "Systemkomponenten installiert werden."),
-                         MsgBox::Exclamation, AppTitleText);
-        }
+        openResultWindow(start);
     });
+}
+
+SearchSetup frmMain::currentSearchSetup() const
+{
+    SetupSettings snapshot = m_setup;
+    for (const OptionPageWidget* page : picOptionen)
+        page->storeSetup(snapshot);
+    return snapshot.Search;
+}
+
+void frmMain::openResultWindow(const SearchStart& start)
+{
+    hide();
+    if (!SearchStartHandover::ShowResultWindow(this, start)) {
+        // Nobody is left with no window: the set-up comes back.
+        show();
+        MsgBox::Show(z_Translate::TL(3629,
+                                     "Die Suche kann nicht gestartet werden, weil eine benötigte "
+                                     "Systemkomponente nicht gefunden wurde.%!%!Der Computer muss eventuell neu "
+                                     "gestartet werden, wenn Sie Zorvex zuvor neu installiert haben.%!%!Führen "
+                                     "Sie ansonsten das Setup von Zorvex erneut aus, damit die notwendigen "
+                                     "Systemkomponenten installiert werden."),
+                     MsgBox::Exclamation, AppTitleText);
+    }
 }
 
 void frmMain::Init_Kommandozeile()

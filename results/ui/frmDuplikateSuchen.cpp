@@ -11,6 +11,8 @@
 #include "kit/ui/CommandStatusBar.h"
 #include "kit/ui/TreeGridView.h"
 #include "persistence/SavedResultList.h"
+#include "persistence/SavedSearchResult.h"
+#include "platform/z_Filesystem.h"
 #include "process/modProcess.h"
 #include "results/ResultNavigation.h"
 #include "results/ui/ResultFileCommands.h"
@@ -123,6 +125,12 @@ void frmDuplikateSuchen::Form_Activate()
         ResultWindowPlacement::RestoreWindowState(*this);
         SetCommandChecked(110, isSwitchOn(QStringLiteral("LoeschenBestaetigen"), "1"));
         SetCommandChecked(111, isSwitchOn(QStringLiteral("HinweiseAnzeigen"), "1"));
+        if (OpensSavedResult()) {
+            SavedSearchResult& saved = dispatcher->savedResult();
+            saved.ReportFileName = m_start.SavedResultFile;
+            saved.Report_Laden();
+            return;
+        }
         // A window opened with no folders has nothing to search (it shows rows given to it).
         if (m_start.Folders.empty())
             return;
@@ -270,7 +278,12 @@ void frmDuplikateSuchen::EnableControls()
 void frmDuplikateSuchen::SetAppTitle()
 {
     ZxTrap("SetAppTitle", Module, [&] {
-        QString caption = m_start.AppTitleText + TL(3738, " - Suchergebnis '%1'", GetSearchDescription());
+        const QString savedAs = dispatcher ? dispatcher->savedResult().ReportFileName : QString();
+        QString caption = m_start.AppTitleText;
+        if (!savedAs.isEmpty())
+            caption += TL(3994, " - Suchergebnis '%1'", z_Filesystem::xGetFileNameWithoutExtension(savedAs));
+        else
+            caption += TL(3738, " - Suchergebnis '%1'", GetSearchDescription());
         if (!m_start.ProfileName.isEmpty())
             caption += QStringLiteral(" - ") + TL(4056, "Profil: %1", m_start.ProfileName);
         m_Caption = caption;

@@ -26,8 +26,9 @@ class ResultWindowCommands;
 class SearchProgressPanel;
 class QSplitter;
 
-// What the main window opens the result window for: a search over its checked folders with the
-// set-up as it stood when Start was pressed, and what the window shows of the main window.
+// What the main window opens the result window for: a search over its checked folders, or a saved
+// result, with the set-up as it stood when the window was asked for, and what the window shows of
+// the main window.
 struct ResultWindowStart {
     SearchSetup Setup;
     std::vector<SourceFolderChoice> Folders;
@@ -35,12 +36,15 @@ struct ResultWindowStart {
     std::array<QString, SearchCriterionCount> CriteriaCaptions;   // chkSuchKriterien(i)
     QString AppTitleText;
     QString ProfileName;  // the current profile, empty when none
+    // A saved result to open at the first activation instead of searching (name + ".zsr2").
+    QString SavedResultFile;
     // Runs once the window has closed (or could not finish closing): true when the program is to end.
     std::function<void(bool exitProgram)> Closed;
 };
 
 // The result window: the grid of duplicate groups with its command bars, status bar and the search
-// panel. It runs its search at the first activation, shows the groups, and hands back to the main
+// panel. It runs its search (or opens its saved result) at the first activation, shows the groups,
+// and hands back to the main
 // window when it closes. Long operations run in busy mode: every command, shortcut, the splitter
 // and the grid are inert, while the panel buttons, Esc and a close request only set RunState.
 class frmDuplikateSuchen : public QMainWindow, public ResultGridHost {
@@ -105,7 +109,7 @@ public:
     void CheckSizeUnitCommand(int32_t unit) override;
     void FitColumn(int column) override;
     bool Busy() const override { return m_Busy; }
-    bool OpensSavedResult() const override { return false; }
+    bool OpensSavedResult() const override { return !m_start.SavedResultFile.isEmpty(); }
     bool CommandChecked(int commandId) const override;
     void SetCommandChecked(int commandId, bool checked) override;
     void RefreshPreview() override;

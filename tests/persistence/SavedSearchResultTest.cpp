@@ -54,7 +54,7 @@ TEST_F(SavedSearchResultTest, ASavedResultOpensAgainAsItWas)
     EXPECT_EQ(target.parameters.Criteria, (SearchCriteria{0, 1, 1, 0, 0, 0, 0, 0})) << "criterion 7 stays the set-up's";
     EXPECT_EQ(target.grid.tag(), source.grid.tag());
     EXPECT_EQ(target.window.menuEntries, (std::vector<std::pair<int32_t, QString>>{
-                                             {1, QStringLiteral("/home/anna")}, {2, QStringLiteral("/media/a\"b")}}));
+                                             {0, QStringLiteral("/home/anna")}, {1, QStringLiteral("/media/a\"b")}}));
     EXPECT_EQ(target.window.columnTitles, 1);
     EXPECT_EQ(target.window.checkboxLooks, 1);
     ASSERT_EQ(target.grid.rowCount(), source.grid.rowCount());

@@ -113,6 +113,26 @@ TEST_F(MainWindowStartTest, AResultWindowThatCannotOpenGivesTheMainWindowBack)
     EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Die Suche kann nicht gestartet werden"))) << messages[0].toStdString();
 }
 
+TEST_F(MainWindowStartTest, OpeningASavedResultHandsOnItsFileNameAndTheSetUpButNoFolders)
+{
+    check(CriterionSize);
+    folders().Ordner_Add(path("a"), false, QString(), true);
+    window->searchOptionsPage()->chkShowOwner->setChecked(true);
+
+    window->Load_SearchResult(QStringLiteral("/anywhere/Urlaub.zsr2"));
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(hiddenAtHandover);
+    EXPECT_TRUE(window->m_bLADEN);
+    EXPECT_EQ(starts[0].SavedResultFile, QStringLiteral("Urlaub.zsr2"));
+    EXPECT_TRUE(starts[0].Setup.ShowOwner) << "the cells a file row carries come from the set-up";
+    EXPECT_TRUE(starts[0].Folders.empty()) << "nothing to search";
+
+    resultWindowOpens = false;
+    window->Load_SearchResult(QStringLiteral("Urlaub.zsr2"));
+    EXPECT_TRUE(window->isVisible()) << "no result window: the set-up comes back";
+    EXPECT_EQ(messages.size(), 1);
+}
+
 TEST_F(MainWindowStartTest, TheCommandLineChoosesCriteriaAndFoldersAndStarts)
 {
     folders().Ordner_Add(path("b"), false, QString(), true);
