@@ -123,6 +123,8 @@ void ThumbnailGrid::Report_ShowTumbnails(RowId group)
         }
         QHeaderView* header = tvwThumbnail->horizontalHeader();
         tvwThumbnail->resizeColumnsToContents();
+        for (int column = ThumbnailModel::File; column < ThumbnailModel::ColumnCount; ++column)
+            tvwThumbnail->setColumnWidth(column, tvwThumbnail->columnWidth(column) + 2 * CellMargin);
         tvwThumbnail->setColumnWidth(ThumbnailModel::Picture,
                                      std::max(m_model->rowCount() > 0 ? widest + 2 * CellMargin : 0,
                                               header->sectionSizeHint(ThumbnailModel::Picture)));

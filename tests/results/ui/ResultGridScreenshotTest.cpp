@@ -1,5 +1,6 @@
 #include "core/z_Translate.h"
 #include "tests/results/ui/ResultGridFixture.h"
+#include "tests/support/Screenshot.h"
 #include "tests/support/TestLanguage.h"
 
 #include <QDir>
@@ -42,16 +43,7 @@ protected:
         grid->Report_Resize_Columns(false);
     }
 
-    QImage Save(const QString& name)
-    {
-        const QImage image = grid->grab().toImage();
-        QString folderPath = qEnvironmentVariable("ZORVEX_SCREENSHOT_DIR");
-        if (folderPath.isEmpty())
-            folderPath = QDir::temp().filePath(QStringLiteral("zorvex-screenshots"));
-        QDir().mkpath(folderPath);
-        EXPECT_TRUE(image.save(QDir(folderPath).filePath(name)));
-        return image;
-    }
+    QImage Save(const QString& name) { return SaveScreenshot(*grid, name); }
 
     static bool Shows(const QImage& image, QColor colour)
     {
