@@ -58,22 +58,22 @@ class PictureViewTest : public CoreFixture {};
 
 TEST_F(PictureViewTest, RefitsTheKeptPictureOnEveryResize)
 {
-    QImage picture(800, 400, QImage::Format_RGB32);
+    QImage picture(160, 80, QImage::Format_RGB32);
     picture.fill(Qt::darkCyan);
     PictureView view;
-    view.resize(400, 400);
+    view.resize(80, 80);
     view.show();
     view.setPicture(picture);
-    EXPECT_EQ(view.drawn().size(), QSize(400, 200));
-    view.resize(200, 300);
-    EXPECT_EQ(view.drawn().size(), QSize(200, 100));
-    view.resize(2000, 2000);
-    EXPECT_EQ(view.drawn().size(), QSize(800, 400)) << "never enlarged";
-    EXPECT_EQ(view.picture().size(), QSize(800, 400)) << "the picture itself is kept";
+    EXPECT_EQ(view.drawn().size(), QSize(80, 40));
+    view.resize(40, 150);
+    EXPECT_EQ(view.drawn().size(), QSize(40, 20));
+    view.resize(180, 100);
+    EXPECT_EQ(view.drawn().size(), QSize(160, 80)) << "never enlarged";
+    EXPECT_EQ(view.picture().size(), QSize(160, 80)) << "the picture itself is kept";
 
     const QImage shown = view.grab().toImage();
     EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::darkCyan)) << "drawn at the top-left";
-    EXPECT_NE(shown.pixelColor(900, 10), QColor(Qt::darkCyan));
+    EXPECT_NE(shown.pixelColor(170, 10), QColor(Qt::darkCyan));
 
     view.clear();
     EXPECT_TRUE(view.drawn().isNull());

@@ -6,7 +6,9 @@
 #include <QImage>
 #include <QString>
 
-// Small picture files made in a test's folder.
+// Small picture files made in a test's folder. The pictures of the tests stay below 2^15 pixels: Qt
+// converts and scales larger ones on a thread pool, and under load LeakSanitizer has been seen to
+// trip over those threads at exit.
 namespace PictureFiles {
 
 // A w × h picture, left half red and right half blue, saved in the format.

@@ -134,17 +134,17 @@ TEST_F(PictureLoadingTest, AFitBoxDecodesScaledWhereTheFormatCanButReportsItsOwn
         const char* format;
         QSize loaded;
     } cases[] = {
-        {"big.jpg", "JPEG", {200, 150}},
-        {"big.png", "PNG", {200, 150}},
+        {"big.jpg", "JPEG", {40, 25}},
+        {"big.png", "PNG", {40, 25}},
         // Read whole; the fitted drawing scales it.
-        {"big.bmp", "BMP", {1600, 1200}},
+        {"big.bmp", "BMP", {160, 100}},
     };
     for (const auto& c : cases) {
         QString error;
         QSize natural;
-        const QString path = PictureFiles::Save(file(c.name), 1600, 1200, c.format);
-        EXPECT_EQ(LoadPictureFile(path, error, QSize(200, 200), &natural).size(), c.loaded) << c.name;
-        EXPECT_EQ(natural, QSize(1600, 1200)) << c.name;
+        const QString path = PictureFiles::Save(file(c.name), 160, 100, c.format);
+        EXPECT_EQ(LoadPictureFile(path, error, QSize(40, 40), &natural).size(), c.loaded) << c.name;
+        EXPECT_EQ(natural, QSize(160, 100)) << c.name;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QTableView>
+#include <cstdlib>
 
 namespace {
 
@@ -21,6 +22,12 @@ struct ShowingPane : ThumbnailHost {
     QString StatusText() const override { return {}; }
     QWidget* shown = nullptr;
 };
+
+// The sun's colour, as far as JPEG keeps it.
+bool isSun(QColor colour)
+{
+    return std::abs(colour.red() - 250) + std::abs(colour.green() - 210) + std::abs(colour.blue() - 40) < 40;
+}
 
 // A photo-like picture: a sky, a ground and a sun.
 QString Photo(const QString& path, int w, int h, QColor sky)
@@ -45,9 +52,9 @@ protected:
         Open();
         const QString dir = folder.filePath(QStringLiteral("Urlaub 2024/Strand"));
         QDir().mkpath(dir);
-        Photo(dir + QStringLiteral("/IMG_0412.jpg"), 1600, 1200, QColor(120, 180, 240));
-        Photo(dir + QStringLiteral("/Panorama.png"), 2400, 600, QColor(250, 160, 90));
-        Photo(dir + QStringLiteral("/Turm.bmp"), 300, 900, QColor(170, 200, 230));
+        Photo(dir + QStringLiteral("/IMG_0412.jpg"), 176, 132, QColor(120, 180, 240));
+        Photo(dir + QStringLiteral("/Panorama.png"), 240, 60, QColor(250, 160, 90));
+        Photo(dir + QStringLiteral("/Turm.bmp"), 60, 180, QColor(170, 200, 230));
         Photo(dir + QStringLiteral("/klein.gif.png"), 48, 32, QColor(200, 120, 200));
         PictureFiles::Write(dir + QStringLiteral("/liesmich.txt"), "kein Bild");
         group = AddGroup(QStringLiteral("Bilder"),
@@ -74,7 +81,7 @@ protected:
             bool sun = false;
             for (int y = cell.top(); y <= cell.bottom() && !sun; ++y)
                 for (int x = cell.left(); x <= cell.right() && !sun; ++x)
-                    sun = image.pixelColor(x + view->viewport()->x(), y + view->viewport()->y()) == QColor(250, 210, 40);
+                    sun = isSun(image.pixelColor(x + view->viewport()->x(), y + view->viewport()->y()));
             EXPECT_TRUE(sun) << "row " << row;
             EXPECT_GE(view->rowHeight(row), thumbnails->model().row(row).Thumbnail.height()) << row;
         }
@@ -99,7 +106,7 @@ TEST_F(ThumbnailGridScreenshot, GermanAndEnglish)
 {
     Build();
     ExpectTheLooks(Save(QStringLiteral("thumbnails-de.png")));
-    EXPECT_EQ(thumbnails->model().row(0).Resolution, QSize(1600, 1200));
+    EXPECT_EQ(thumbnails->model().row(0).Resolution, QSize(176, 132));
 
     ASSERT_TRUE(UseLanguage(z_Translate::LangEnglish));
     thumbnails->LastThumbnailGroup = NoRow;

@@ -91,24 +91,25 @@ protected:
 
 TEST_F(ThumbnailGridTest, ShowsEveryPictureThatLoadsFittedIntoTheEdge)
 {
-    PictureFiles::Save(file("gross.jpg"), 1600, 1200, "JPEG");
-    PictureFiles::Save(file("klein.png"), 50, 40, "PNG");
+    PictureFiles::Save(file("gross.jpg"), 160, 120, "JPEG");
+    PictureFiles::Save(file("klein.png"), 10, 8, "PNG");
     PictureFiles::Write(file("notiz.txt"), "kein Bild");
     PictureFiles::Write(file("kaputt.png"), "kein Bild");
     PictureFiles::Write(file("a.gif"), PictureFiles::Gif1x1());
+    pane.edgeText = u"40"_qs;
     const RowId g = group(u"g"_qs, {u"gross.jpg"_qs, u"notiz.txt"_qs, u"zip:im.png"_qs, u"klein.png"_qs,
                                    u"fehlt.png"_qs, u"kaputt.png"_qs, u"a.gif"_qs});
     thumbnails.Report_ShowTumbnails(g);
 
     EXPECT_EQ(names(), (QStringList{u"gross.jpg"_qs, u"klein.png"_qs, u"a.gif"_qs}));
     const ThumbnailModel& model = thumbnails.model();
-    EXPECT_EQ(model.row(0).Thumbnail.size(), QSize(200, 150));
-    EXPECT_EQ(model.data(model.index(0, ThumbnailModel::Resolution), Qt::DisplayRole).toString(), u"1600 x 1200"_qs);
-    EXPECT_EQ(model.row(1).Thumbnail.size(), QSize(50, 40));
+    EXPECT_EQ(model.row(0).Thumbnail.size(), QSize(40, 30));
+    EXPECT_EQ(model.data(model.index(0, ThumbnailModel::Resolution), Qt::DisplayRole).toString(), u"160 x 120"_qs);
+    EXPECT_EQ(model.row(1).Thumbnail.size(), QSize(10, 8));
     EXPECT_EQ(model.data(model.index(1, ThumbnailModel::Folder), Qt::DisplayRole).toString(), dir);
     EXPECT_EQ(model.data(model.index(1, ThumbnailModel::Size), Qt::DisplayRole).toString(), u"1.048.576"_qs);
-    EXPECT_GE(thumbnails.tvwThumbnail->columnWidth(ThumbnailModel::Picture), 200);
-    EXPECT_GE(thumbnails.tvwThumbnail->rowHeight(0), 150);
+    EXPECT_GE(thumbnails.tvwThumbnail->columnWidth(ThumbnailModel::Picture), 40);
+    EXPECT_GE(thumbnails.tvwThumbnail->rowHeight(0), 30);
 
     EXPECT_EQ(pane.shown, thumbnails.tvwThumbnail);
     EXPECT_EQ(pane.cleared, 1);
@@ -169,14 +170,14 @@ TEST_F(ThumbnailGridTest, AGroupWithoutPicturesLeavesTheEmptyTextView)
 
 TEST_F(ThumbnailGridTest, SizesFollowTheResultWindowsUnitAndTheEdgeTheBox)
 {
-    PictureFiles::Save(file("a.png"), 400, 100, "PNG");
+    PictureFiles::Save(file("a.png"), 400, 50, "PNG");
     rows.m_SizeUnit = SizeMB;
     pane.edgeText = u"abc"_qs;
     thumbnails.Report_ShowTumbnails(group(u"g"_qs, {u"a.png"_qs}, 3 * 1048576 / 2));
     const ThumbnailModel& model = thumbnails.model();
     EXPECT_EQ(model.data(model.index(0, ThumbnailModel::Size), Qt::DisplayRole).toString(), u"1,50 MB"_qs);
     EXPECT_EQ(model.row(0).Size, 3 * 1048576 / 2);
-    EXPECT_EQ(model.row(0).Thumbnail.size(), QSize(200, 50)) << "200 when the box holds no number";
+    EXPECT_EQ(model.row(0).Thumbnail.size(), QSize(200, 25)) << "200 when the box holds no number";
 
     const struct {
         const char* text;
