@@ -5,6 +5,7 @@
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 #include "kit/CellFormat.h"
+#include "kit/ui/TreeGridView.h"
 #include "platform/ui/z_FilesystemDesktop.h"
 #include "preview/ThumbnailHost.h"
 #include "preview/ThumbnailModel.h"
@@ -15,7 +16,6 @@
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QTableView>
-#include <QTreeView>
 #include <algorithm>
 
 using z_Translate::TL;
@@ -28,7 +28,7 @@ constexpr int CellMargin = 4;
 
 }  // namespace
 
-ThumbnailGrid::ThumbnailGrid(ResultRows& rows, ThumbnailHost& host, QWidget* window, const QTreeView* resultView)
+ThumbnailGrid::ThumbnailGrid(ResultRows& rows, ThumbnailHost& host, QWidget* window, const TreeGridView* resultView)
     : tvwThumbnail(new QTableView(window)), m_rows(rows), m_host(host), m_window(window), m_resultView(resultView),
       m_model(new ThumbnailModel(tvwThumbnail))
 {

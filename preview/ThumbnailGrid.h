@@ -6,11 +6,11 @@
 #include <QString>
 
 class QTableView;
-class QTreeView;
 class QWidget;
 class ResultRows;
 class ThumbnailHost;
 class ThumbnailModel;
+class TreeGridView;
 
 // The thumbnail grid of the preview pane: one row per picture of a group of the result, with the
 // thumbnail, name, resolution, size and folder. Built in busy mode with progress; Esc keeps the rows
@@ -19,7 +19,7 @@ class ThumbnailModel;
 class ThumbnailGrid {
 public:
     // resultView lends the grid its colours and font; window owns the grid's view.
-    ThumbnailGrid(ResultRows& rows, ThumbnailHost& host, QWidget* window, const QTreeView* resultView = nullptr);
+    ThumbnailGrid(ResultRows& rows, ThumbnailHost& host, QWidget* window, const TreeGridView* resultView = nullptr);
 
     // Shows the pictures of a group row of the result in tvwThumbnail, unless it shows them already.
     void Report_ShowTumbnails(RowId group);
@@ -43,6 +43,6 @@ private:
     ResultRows& m_rows;
     ThumbnailHost& m_host;
     QWidget* m_window;
-    const QTreeView* m_resultView;
+    const TreeGridView* m_resultView;
     ThumbnailModel* m_model;
 };
