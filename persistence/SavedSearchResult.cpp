@@ -230,5 +230,6 @@ void SavedSearchResult::Report_Laden()
             return;
         }
         m_rows.RewriteSizeTexts();
+        m_rows.ShowReadableNames();
     });
 }

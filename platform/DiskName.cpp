@@ -1,5 +1,6 @@
 #include "platform/DiskName.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -103,12 +104,14 @@ QString toText(std::string_view bytes)
     return text;
 }
 
+bool hasKeptBytes(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), IsKeptByte);
+}
+
 std::string toBytes(QStringView text)
 {
-    bool kept = false;
-    for (const QChar ch : text)
-        kept = kept || IsKeptByte(ch);
-    if (!kept)
+    if (!hasKeptBytes(text))
         return text.toUtf8().toStdString();
     std::string bytes;
     bytes.reserve(static_cast<size_t>(text.size()) * 2);
@@ -128,11 +131,7 @@ std::string toBytes(QStringView text)
 
 QByteArray toByteArray(QStringView text)
 {
-    for (const QChar ch : text) {
-        if (IsKeptByte(ch))
-            return QByteArray::fromStdString(toBytes(text));
-    }
-    return text.toUtf8();
+    return hasKeptBytes(text) ? QByteArray::fromStdString(toBytes(text)) : text.toUtf8();
 }
 
 QString forDisplay(QString text)

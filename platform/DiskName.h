@@ -14,6 +14,8 @@ namespace DiskName {
 
 QString toText(std::string_view bytes);
 std::string toBytes(QStringView text);
+// True when the text keeps a byte that is no UTF-8, so it shows otherwise than it reads.
+bool hasKeptBytes(QStringView text);
 // For showing: every kept byte becomes the replacement mark U+FFFD.
 QString forDisplay(QString text);
 // toBytes as the byte array that system calls and Qt's byte interfaces take.

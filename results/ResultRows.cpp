@@ -4,6 +4,7 @@
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 #include "kit/CellFormat.h"
+#include "platform/DiskName.h"
 #include "platform/z_API_Helper_Functions.h"
 
 #include <QScopeGuard>
@@ -334,6 +335,26 @@ void ResultRows::RewriteSizeTexts()
         m_grid.setDefaultNumbering();
         if (GroupMode == 3 || m_SizeUnit != SizeBytes)
             writeSizeTexts(m_SizeUnit);
+    });
+}
+
+void ResultRows::ShowReadable(RowId row, int column, const QString& text)
+{
+    if (DiskName::hasKeptBytes(text))
+        m_grid.setShownText(row, column, DiskName::forDisplay(text));
+}
+
+void ResultRows::ShowReadableNames()
+{
+    ZxTrap("ShowReadableNames", Module, [&] {
+        for (RowId group = m_grid.firstChild(rootRow()); group != NoRow; group = m_grid.nextSibling(group)) {
+            ShowReadable(group, TreeColumn, m_grid.text(group).toText());
+            for (RowId file = m_grid.firstChild(group); file != NoRow; file = m_grid.nextSibling(file)) {
+                ShowReadable(file, TreeColumn, m_grid.text(file).toText());
+                ShowReadable(file, PathColumn, m_grid.cell(file, m_keys.path).toText());
+                ShowReadable(file, ArchivePathColumn, m_grid.cell(file, m_keys.pathA).toText());
+            }
+        }
     });
 }
 

@@ -31,8 +31,10 @@ struct ResultCellKeys {
 // search's statistics and are bound by reference.
 class ResultRows {
 public:
-    // Columns of the result grid used here (the tree column and the size column).
+    // Columns of the result grid used here.
     static constexpr int TreeColumn = 1;
+    static constexpr int PathColumn = 2;
+    static constexpr int ArchivePathColumn = 3;
     static constexpr int SizeColumn = 5;
     static constexpr OleColor White = 0xFFFFFF;
     static constexpr OleColor TitleTextColor = 0x9D425D;
@@ -87,6 +89,11 @@ public:
     // Writes the size texts of the current unit (and the group texts in GroupMode 3) anew: rows that
     // were read back with their values only carry none.
     void RewriteSizeTexts();
+    // A name or path that is no text keeps its bytes in the row, for the file system; the grid shows
+    // it with the replacement mark in their place. ShowReadable for one cell's text as it is added,
+    // ShowReadableNames for every row read back.
+    void ShowReadable(RowId row, int column, const QString& text);
+    void ShowReadableNames();
 
     // The window's size texts: the value in the unit without unit name, and with it.
     static QString FormatByteSize(int32_t unit, int64_t value, const QString& numberFormat,

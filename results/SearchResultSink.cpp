@@ -7,6 +7,7 @@ ResultSink::GroupId SearchResultSink::AddGroup(const GroupRowData& group)
     if (m_root == NoRow)
         m_root = grid.firstChild(NoRow);
     const RowId row = grid.addRow(m_root, group.TreeDate ? dateCell(*group.TreeDate) : CellValue(group.Text));
+    m_rows.ShowReadable(row, ResultRows::TreeColumn, group.Text);
     grid.setCell(row, k.anz, group.Count);
     grid.setCell(row, k.size, group.Size);
     grid.setBackColor(row, group.BackColour);
@@ -29,9 +30,13 @@ void SearchResultSink::AddFile(GroupId group, const FileRowData& file)
     const ResultCellKeys& k = m_rows.Keys();
     const RowId row = grid.addRow(rowOf(group), file.Text);
     grid.setCell(row, k.path, file.Path);
+    m_rows.ShowReadable(row, ResultRows::TreeColumn, file.Text);
+    m_rows.ShowReadable(row, ResultRows::PathColumn, file.Path);
     grid.setCell(row, k.archiv, static_cast<int32_t>(file.Archiv));
-    if (file.PathA)
+    if (file.PathA) {
         grid.setCell(row, k.pathA, *file.PathA);
+        m_rows.ShowReadable(row, ResultRows::ArchivePathColumn, *file.PathA);
+    }
     if (file.ForeColour)
         grid.setForeColor(row, *file.ForeColour);
     if (file.Size)

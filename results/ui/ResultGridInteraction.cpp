@@ -1,6 +1,7 @@
 #include "core/Trap.h"
 #include "kit/ui/TreeGridModel.h"
 #include "kit/ui/TreeGridView.h"
+#include "platform/DiskName.h"
 #include "platform/FileOwner.h"
 #include "platform/ui/z_FilesystemDesktop.h"
 #include "platform/z_Filesystem.h"
@@ -138,7 +139,7 @@ void ResultGrid::Report_ShowFilePathAtStatusbar(RowId row)
                 folder = joined(folder, inside);
             location = joined(folder, location);
         }
-        m_host.SetPaneText(1, location);
+        m_host.SetPaneText(1, DiskName::forDisplay(location));
     }, row);
 }
 

@@ -6,6 +6,7 @@
 #include "core/z_Translate.h"
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandStatusBar.h"
+#include "platform/DiskName.h"
 #include "results/SearchResultRun.h"
 #include "results/SearchResultSink.h"
 #include "results/ui/ResultGrid.h"
@@ -60,7 +61,7 @@ public:
     void Report_Resize_Columns() override { w.m_resultGrid->Report_Resize_Columns(false); }
     void ShowCurrentFolder(std::string_view folder) override
     {
-        w.picInfo->lblAktuellerOrdner->setText(QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())));
+        w.picInfo->lblAktuellerOrdner->setText(DiskName::forDisplay(DiskName::toText(folder)));
     }
     void ShowArchives(int64_t archives) override { w.picInfo->lblArchive->setText(QString::number(archives)); }
     void ShowStatus(const QString& text) override { w.SetPaneText(1, text); }

@@ -1,6 +1,7 @@
 #include "persistence/SavedResultFiles.h"
 #include "persistence/SavedResultList.h"
 #include "persistence/SavedSearchResult.h"
+#include "platform/DiskName.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 #include <unistd.h>
@@ -67,6 +68,33 @@ TEST_F(SavedSearchResultTest, ASavedResultOpensAgainAsItWas)
     }
     EXPECT_EQ(target.grid.cellInt(target.grid.firstChild(NoRow), target.rows.Keys().anz), 6) << "the root's totals";
     EXPECT_EQ(target.view.busyEntered, target.view.busyLeft);
+}
+
+TEST_F(SavedSearchResultTest, ANameThatIsNoTextComesBackWithItsBytesAndShowsTheMark)
+{
+    ResultWindowValues source;
+    source.Fill(1, 2);
+    const RowId sourceFile = source.grid.child(source.grid.child(source.grid.firstChild(NoRow), 0), 1);
+    source.grid.setText(sourceFile, DiskName::toText("caf\xe9.txt"));
+    source.grid.setCell(sourceFile, source.rows.Keys().path, DiskName::toText("/home/\xff"));
+    source.parameters.Criteria = {0, 1, 1, 0, 0, 0, 0, 0};
+    source.rows.GroupMode = 1;
+    SavedSearchResult saving(source.rows, source.parameters, source.view, source.window);
+    dialogs->answers = {QStringLiteral("odd")};
+    ASSERT_TRUE(saving.Report_Speichern(false));
+
+    ResultWindowValues target;
+    target.grid.column(ResultRows::PathColumn).key = target.rows.Keys().path;
+    SavedSearchResult opening(target.rows, target.parameters, target.view, target.window);
+    opening.ReportFileName = saving.ReportFileName;
+    opening.Report_Laden();
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    const RowId file = target.grid.child(target.grid.child(target.grid.firstChild(NoRow), 0), 1);
+    EXPECT_EQ(DiskName::toBytes(target.rows.File_GetPathFromNode(file)), "/home/\xff/caf\xe9.txt");
+    EXPECT_EQ(target.grid.displayText(file, ResultRows::TreeColumn), u"caf\ufffd.txt"_qs);
+    EXPECT_EQ(target.grid.displayText(file, ResultRows::PathColumn), u"/home/\ufffd"_qs);
+    const RowId plain = target.grid.child(target.grid.child(target.grid.firstChild(NoRow), 0), 0);
+    EXPECT_FALSE(target.grid.shownText(plain, ResultRows::TreeColumn).has_value());
 }
 
 TEST_F(SavedSearchResultTest, NothingIsAskedOrWrittenWithoutAResult)

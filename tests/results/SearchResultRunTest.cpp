@@ -118,6 +118,14 @@ protected:
         return run->Start(choices, false);
     }
     bool Logged(const QString& line) const { return log.lines.contains(line); }
+    // The grid's name and path columns, as the window sets them up.
+    void ShowNamesAndPaths()
+    {
+        grid.setColumnCount(ResultRows::ArchivePathColumn + 1);
+        grid.column(ResultRows::TreeColumn).key = TextKey;
+        grid.column(ResultRows::PathColumn).key = rows.Keys().path;
+        grid.column(ResultRows::ArchivePathColumn).key = rows.Keys().pathA;
+    }
     RowId Root() const { return grid.firstChild(NoRow); }
 
     // The groups in the grid, each as the set of its files' folder names and file names.
@@ -368,13 +376,20 @@ TEST_F(SearchResultRunTest, FilesWhoseNamesAreNoTextAreGroupedAndKeepTheirBytes)
         fputs("same content", file);
         fclose(file);
     }
+    ShowNamesAndPaths();
     Start({"a"});
     ASSERT_EQ(GroupsFound().size(), 1u);
     std::set<std::string> names;
     const RowId group = grid.firstChild(Root());
-    for (RowId file = grid.firstChild(group); file != NoRow; file = grid.nextSibling(file))
+    QStringList shown;
+    for (RowId file = grid.firstChild(group); file != NoRow; file = grid.nextSibling(file)) {
         names.insert(DiskName::toBytes(grid.text(file).toText()));
+        shown << grid.displayText(file, ResultRows::TreeColumn);
+    }
     EXPECT_EQ(names, (std::set<std::string>{"plain.txt", odd[0], odd[1]}));
+    // The grid shows the replacement mark for each byte that is no text.
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{u"M\ufffdller.txt"_qs, u"caf\ufffd.txt"_qs, u"plain.txt"_qs}));
     EXPECT_TRUE(log.errors.isEmpty());
     for (const std::string& name : odd)
         unlink((QFile::encodeName(tree.PathOf("a")).toStdString() + "/" + name).c_str());
@@ -390,8 +405,11 @@ TEST_F(SearchResultRunTest, ASourceFolderWhoseNameIsNoTextIsSearched)
         fputs("same content", file);
         fclose(file);
     }
+    ShowNamesAndPaths();
     Start({DiskName::toText("caf\xe9")});
     EXPECT_EQ(GroupsFound(), (Groups{{DiskName::toText("caf\xe9/one.txt"), DiskName::toText("caf\xe9/two.txt")}}));
+    const RowId file = grid.firstChild(grid.firstChild(Root()));
+    EXPECT_EQ(grid.displayText(file, ResultRows::PathColumn), tree.Root() + u"/caf\ufffd"_qs);
     EXPECT_TRUE(log.errors.isEmpty()) << log.errors.join(u'\n').toStdString();
     for (const char* name : {"/one.txt", "/two.txt"})
         unlink((folder + name).c_str());
