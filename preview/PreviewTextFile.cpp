@@ -91,6 +91,30 @@ QString DecodePreviewText(QByteArrayView bytes, bool cut)
     return Windows1252ToText(bytes);
 }
 
+QString ShowableText(QString text, qsizetype maxLine)
+{
+    text.replace(QChar(0), QChar(0xFFFD));
+    QString broken;
+    qsizetype column = 0;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\n') {
+            column = 0;
+            continue;
+        }
+        if (++column <= maxLine)
+            continue;
+        broken += QStringView(text).sliced(copied, i - copied);
+        broken += u'\n';
+        copied = i;
+        column = 1;
+    }
+    if (copied == 0)
+        return text;
+    broken += QStringView(text).sliced(copied);
+    return broken;
+}
+
 PreviewFileHead ReadPreviewFileHead(const QString& path, int64_t maxBytes)
 {
     PreviewFileHead head;

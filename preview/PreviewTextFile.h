@@ -23,4 +23,9 @@ struct PreviewFileHead {
 PreviewFileHead ReadPreviewFileHead(const QString& path, int64_t maxBytes);
 
 // The most a text view reads of one file.
-inline constexpr int64_t PreviewTextLimit = 4 * 1024 * 1024;
+inline constexpr int64_t PreviewTextLimit = 1024 * 1024;
+
+// Lines longer than `maxLine` characters broken into pieces of that length (a text layout slows to a
+// crawl on one line of a megabyte, as a binary or sparse file gives), and zero characters shown as
+// the replacement mark.
+QString ShowableText(QString text, qsizetype maxLine = 4096);

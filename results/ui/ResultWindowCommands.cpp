@@ -10,6 +10,7 @@
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandControl.h"
 #include "kit/ui/TreeGridView.h"
+#include "preview/FilePreview.h"
 #include "results/ResultNavigation.h"
 #include "results/ResultRemovals.h"
 #include "results/ui/ResultFileCommands.h"
@@ -305,15 +306,15 @@ void ResultWindowCommands::File_Open() { m_window.fileCommands->File_Open(); }
 void ResultWindowCommands::Dateien_Vergleichen() { m_window.fileCommands->Dateien_Vergleichen(); }
 void ResultWindowCommands::LogAnzeigen() { m_window.fileCommands->LogAnzeigen(); }
 
-// The progress panel of the file actions and the preview are not part of the window yet: their
-// commands do nothing.
+// The progress panel of the file actions is not part of the window yet: its commands do nothing.
 void ResultWindowCommands::ShowDeletePanel(bool) {}
 void ResultWindowCommands::ShowDeleteProgress(const FileActionProgress&) {}
-void ResultWindowCommands::Dateivorschau() {}
-void ResultWindowCommands::File_AddPreviewText() {}
-void ResultWindowCommands::File_AddPreviewIE() {}
-void ResultWindowCommands::File_AddPreviewMP() {}
-void ResultWindowCommands::BildLöschen() {}
+
+void ResultWindowCommands::Dateivorschau() { m_window.preview->Dateivorschau(); }
+void ResultWindowCommands::File_AddPreviewText() { m_window.preview->File_AddPreviewText(); }
+void ResultWindowCommands::File_AddPreviewIE() { m_window.preview->File_AddPreviewIE(); }
+void ResultWindowCommands::File_AddPreviewMP() { m_window.preview->File_AddPreviewMP(); }
+void ResultWindowCommands::BildLöschen() { m_window.preview->BildLöschen(); }
 
 // ---- Saved results and reports ----
 

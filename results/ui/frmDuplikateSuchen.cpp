@@ -13,6 +13,8 @@
 #include "persistence/SavedResultList.h"
 #include "persistence/SavedSearchResult.h"
 #include "platform/z_Filesystem.h"
+#include "preview/PreviewPane.h"
+#include "results/ui/frmDuplikateSuchen_Preview.h"
 #include "process/modProcess.h"
 #include "results/ResultNavigation.h"
 #include "results/ui/ResultFileCommands.h"
@@ -102,6 +104,7 @@ void frmDuplikateSuchen::Form_Load()
         m_rows.ShowDupCount();
         cbrMain->statusBar()->setPaneToolTip(4, TL(3675, "Dateianzahl: Ausgewählt \\ Gesamt"));
         cbrMain->statusBar()->setPaneToolTip(5, TL(3676, "Dateigröße: Ausgewählt \\ Gesamt"));
+        Init_Vorschau();
         ResultWindowPlacement::Init_Fensterposition(*this);
         // The window sees keys before its controls.
         qApp->installEventFilter(this);
@@ -129,20 +132,20 @@ void frmDuplikateSuchen::Form_Activate()
             SavedSearchResult& saved = dispatcher->savedResult();
             saved.ReportFileName = m_start.SavedResultFile;
             saved.Report_Laden();
-            return;
+        } else if (!m_start.Folders.empty()) {
+            // A window opened with no folders has nothing to search (it shows rows given to it).
+            const bool closeNow = Start();
+            if (closeNow) {
+                close();
+                return;
+            }
+            if (m_start.ExpandAllGroups) {
+                ResultNavigation(m_rows).AufundZuklappen(true);
+                m_resultGrid->Report_Resize_Columns(true);
+            }
         }
-        // A window opened with no folders has nothing to search (it shows rows given to it).
-        if (m_start.Folders.empty())
-            return;
-        const bool closeNow = Start();
-        if (closeNow) {
-            close();
-            return;
-        }
-        if (m_start.ExpandAllGroups) {
-            ResultNavigation(m_rows).AufundZuklappen(true);
-            m_resultGrid->Report_Resize_Columns(true);
-        }
+        if (isSwitchOn(QStringLiteral("DateivorschauAktiv"), "0"))
+            preview->Dateivorschau();
     });
 }
 
@@ -399,8 +402,6 @@ void frmDuplikateSuchen::SetCommandChecked(int commandId, bool checked)
     for (CommandControl* control : cbrMain->findControls(commandId))
         control->setChecked(checked);
 }
-
-void frmDuplikateSuchen::RefreshPreview() {}
 
 void frmDuplikateSuchen::File_Delete(bool recycle, bool second)
 {

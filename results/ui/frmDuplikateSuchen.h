@@ -19,6 +19,8 @@
 
 class CommandBars;
 class CommandControl;
+class FilePreview;
+class PreviewPane;
 class ResultFileCommands;
 class TextPrompt;
 class ResultGrid;
@@ -73,6 +75,12 @@ public:
     void cbrMain_Execute(CommandControl* control);
     // The commands' procedures and their dispatcher; made after the bars.
     std::unique_ptr<ResultWindowCommands> dispatcher;
+    // The preview pane's procedures (Vorschau_Anzeigen, BildLöschen, Dateivorschau, ...), made on load.
+    std::unique_ptr<FilePreview> preview;
+    PreviewPane* previewPane() const { return m_previewPane; }
+    void Init_Vorschau();
+    // A group row in the preview: its pictures as thumbnails.
+    void Report_ShowTumbnails();
 
     bool m_Activated = false;
     bool m_Busy = false;
@@ -125,6 +133,7 @@ protected:
 
 private:
     class SearchHooks;
+    class PreviewHooks;
     class WindowRunControl : public EventLoopRunControl {
     public:
         explicit WindowRunControl(frmDuplikateSuchen& window) : m_window(window) {}
@@ -148,6 +157,8 @@ private:
     WindowRunControl m_control;
     ResultGrid* m_resultGrid;
     std::unique_ptr<TextPrompt> m_filterPrompt;
+    PreviewPane* m_previewPane = nullptr;
+    std::unique_ptr<PreviewHooks> m_previewHooks;
     bool m_searchRunning = false;
     bool m_escapePressed = false;
     bool m_closed = false;

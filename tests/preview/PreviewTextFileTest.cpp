@@ -40,6 +40,24 @@ TEST(PreviewTextFileTest, AHeadCutInsideACharacterStaysUtf8)
     EXPECT_EQ(DecodePreviewText(head, false), QStringLiteral("abâ‚"));
 }
 
+TEST(PreviewTextFileTest, LongLinesAreBrokenAndZerosMarked)
+{
+    struct Case {
+        QString text;
+        qsizetype maxLine;
+        QString shown;
+    };
+    const Case cases[] = {
+        {QStringLiteral("short\nlines"), 5, QStringLiteral("short\nlines")},
+        {QStringLiteral("abcdefg"), 3, QStringLiteral("abc\ndef\ng")},
+        {QStringLiteral("ab\ncdefgh\n"), 3, QStringLiteral("ab\ncde\nfgh\n")},
+        {QString(QChar(0)) + QStringLiteral("x"), 8, QStringLiteral("\uFFFDx")},
+        {QString(), 3, QString()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShowableText(c.text, c.maxLine), c.shown) << c.text.toStdString();
+}
+
 class PreviewFileHeadTest : public ::testing::Test {
 protected:
     QString write(const char* name, const QByteArray& bytes)
