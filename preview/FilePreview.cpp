@@ -101,7 +101,7 @@ void FilePreview::Vorschau_Anzeigen(bool force)
 void FilePreview::render(const QString& path)
 {
     LastPreviewPath.clear();
-    LastThumbnailGroup.clear();
+    m_host.ForgetThumbnailGroup();
     m_views.Picture.clearPicture();
     m_views.Browser.navigate(QString());
     m_views.Text.resetText();

@@ -23,6 +23,9 @@ public:
     virtual Row previewRow(bool extract) = 0;
     // A group row: its pictures as thumbnails.
     virtual void Report_ShowTumbnails() = 0;
+    // A file is rendered: returning to the group shown last builds its thumbnails again
+    // (LastThumbnailGroup emptied; the thumbnail grid keeps it).
+    virtual void ForgetThumbnailGroup() = 0;
     virtual void focusGrid() = 0;
     // The splitter's second pane (Splitter.Control2Visible) and the check mark of command 1.
     virtual bool paneVisible() const = 0;
@@ -44,6 +47,7 @@ struct PreviewViewSet {
 
 // The preview pane's procedures of the result window: set-up, the extension strings, the pane toggle,
 // the renderer, the clearing and the commands that add the current file's extension to a list.
+// LastThumbnailGroup belongs to the thumbnail grid.
 class FilePreview {
 public:
     FilePreview(PreviewHost& host, PreviewViewSet views);
@@ -65,7 +69,6 @@ public:
     uint8_t MediaPlayerKind = 0;
     PreviewExtensionStrings PreviewExtensionString;
     QString LastPreviewPath;
-    QString LastThumbnailGroup;
     PreviewMediaView* player() const { return m_player; }
 
 private:

@@ -58,6 +58,9 @@ void frmDuplikateSuchen::PreviewHooks::Report_ShowTumbnails()
     m_window.Report_ShowTumbnails();
 }
 
+// The thumbnail grid keeps the group it shows; until it is in the window there is none to forget.
+void frmDuplikateSuchen::PreviewHooks::ForgetThumbnailGroup() {}
+
 void frmDuplikateSuchen::PreviewHooks::focusGrid()
 {
     m_window.resultGrid()->tvwPL->setFocus();
@@ -132,4 +135,8 @@ void frmDuplikateSuchen::RefreshPreview()
         preview->Vorschau_Anzeigen(false);
 }
 
-void frmDuplikateSuchen::Report_ShowTumbnails() {}
+// Until the thumbnail grid is there, a group row shows an empty pane.
+void frmDuplikateSuchen::Report_ShowTumbnails()
+{
+    preview->BildLöschen();
+}

@@ -12,6 +12,7 @@ public:
 
     Row previewRow(bool extract) override;
     void Report_ShowTumbnails() override;
+    void ForgetThumbnailGroup() override;
     void focusGrid() override;
     bool paneVisible() const override;
     void setPaneVisible(bool visible) override;

@@ -89,6 +89,7 @@ public:
         return row;
     }
     void Report_ShowTumbnails() override { ++thumbnails; }
+    void ForgetThumbnailGroup() override { ++forgotten; }
     void focusGrid() override { ++focused; }
     bool paneVisible() const override { return pane; }
     void setPaneVisible(bool visible) override { pane = visible; }
@@ -98,6 +99,7 @@ public:
     Row row;
     QList<bool> extracted;
     int thumbnails = 0;
+    int forgotten = 0;
     int focused = 0;
     bool pane = false;
     bool checked = false;
@@ -247,14 +249,14 @@ TEST_F(FilePreviewTest, GroupRowsShowThumbnailsAndNoRowClearsEverything)
 {
     file(QStringLiteral("/d/a.txt"));
     preview.Vorschau_Anzeigen(false);
-    preview.LastThumbnailGroup = QStringLiteral("group");
     host.row = {PreviewHost::Row::Group, QString()};
     preview.Vorschau_Anzeigen(false);
     EXPECT_EQ(host.thumbnails, 1);
+    EXPECT_EQ(host.forgotten, 1) << "only a rendered file forgets the group";
     // Back at a file row, it is rendered afresh and the thumbnails are forgotten.
     host.row = {PreviewHost::Row::File, QStringLiteral("/d/b.txt")};
     preview.Vorschau_Anzeigen(false);
-    EXPECT_EQ(preview.LastThumbnailGroup, QString());
+    EXPECT_EQ(host.forgotten, 2);
     host.row = {};
     views.text = QStringLiteral("old");
     preview.Vorschau_Anzeigen(false);

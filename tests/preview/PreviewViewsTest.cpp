@@ -188,6 +188,7 @@ class PreviewPaneScreenshot : public PreviewViewsTest, public PreviewHost {
 protected:
     Row previewRow(bool) override { return {Row::File, m_path}; }
     void Report_ShowTumbnails() override {}
+    void ForgetThumbnailGroup() override {}
     void focusGrid() override {}
     bool paneVisible() const override { return true; }
     void setPaneVisible(bool) override {}
