@@ -193,7 +193,10 @@ private:
             }
             return;
         }
-        if (word == "par" || word == "sect" || word == "page") {
+        if (word == "bin" && hasNumber) {
+            // Raw bytes follow: braces or backslashes among them are no syntax.
+            m_at += std::clamp<qsizetype>(number, 0, m_in.size() - m_at);
+        } else if (word == "par" || word == "sect" || word == "page") {
             paragraph();
         } else if (word == "line") {
             character(QChar(QChar::LineSeparator));

@@ -42,6 +42,8 @@ TEST(RtfReaderTest, BodyTextWithoutTheDestinationsThatHoldNone)
         {R"(}}}{\rtf1 x}}})", "x", "damaged: stray closing braces"},
         {"plain text, no rtf", "plain text, no rtf", "not RTF at all"},
         {R"({\rtf1 trailing\)", "trailing", "a backslash at the end"},
+        {R"({\rtf1 a{\*\blob\bin4 }{\x}b})", "ab", "raw bytes after \\bin are no syntax"},
+        {R"({\rtf1 a{\*\blob\bin999 }}b})", "a", "\\bin longer than the rest"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Text(c.rtf), QString::fromUtf8(c.text)) << c.what;
