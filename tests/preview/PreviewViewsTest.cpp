@@ -1,6 +1,7 @@
 #include "preview/BrowserPreview.h"
 #include "preview/FilePreview.h"
 #include "preview/IconStrip.h"
+#include "preview/MediaPreview.h"
 #include "preview/PicturePreview.h"
 #include "preview/PreviewPane.h"
 #include "preview/TextPreview.h"
@@ -13,6 +14,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMediaPlayer>
+#include <QtEndian>
+#include <cmath>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -179,6 +183,37 @@ TEST_F(PreviewViewsTest, APictureIsFittedNeverEnlargedAndFittedAgainOnResize)
 
     EXPECT_FALSE(view.loadPicture(write(QStringLiteral("bad.jpg"), "not a picture")).isEmpty());
     EXPECT_TRUE(view.picLoad().isNull());
+}
+
+// A second of a 440 Hz tone as 16-bit mono PCM in a WAV file.
+QByteArray ToneWav()
+{
+    constexpr int rate = 8000;
+    QByteArray samples;
+    for (int i = 0; i < rate; ++i) {
+        const auto value = static_cast<int16_t>(8000 * std::sin(2 * M_PI * 440 * i / rate));
+        samples.append(reinterpret_cast<const char*>(&value), 2);
+    }
+    const auto le32 = [](uint32_t v) { v = qToLittleEndian(v); return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](uint16_t v) { v = qToLittleEndian(v); return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    return "RIFF" + le32(uint32_t(36 + samples.size())) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(rate)
+           + le32(rate * 2) + le16(2) + le16(16) + "data" + le32(uint32_t(samples.size())) + samples;
+}
+
+TEST_F(PreviewViewsTest, TheMediaPlayerPlaysAWaveFileAndForgetsItWhenStopped)
+{
+    QString error;
+    std::unique_ptr<MediaPreview> view(MakeMediaPreview(error));
+    if (!view)
+        GTEST_SKIP() << error.toStdString();
+    view->play(write(QStringLiteral("ton.wav"), ToneWav()));
+    QMediaPlayer* player = view->player();
+    EXPECT_TRUE(QTest::qWaitFor([player] { return player->duration() > 0; }, 10000))
+        << "no decoder: " << player->errorString().toStdString();
+    EXPECT_NEAR(double(player->duration()), 1000.0, 50.0);
+    view->stop();
+    EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
+    EXPECT_TRUE(player->source().isEmpty());
 }
 
 // The pane as the result window shows it, for a look: text, rich text, a web page, a PDF and a
