@@ -25,8 +25,9 @@ RegularFile::RegularFile(const std::string& path)
     size_t at = 0;
     while (at < nameStart) {
         size_t end = nameStart;
+        // A piece and its terminating NUL fit PATH_MAX.
         if (end - at >= PATH_MAX)
-            end = path.rfind('/', at + PATH_MAX - 1) + 1;
+            end = path.rfind('/', at + PATH_MAX - 2) + 1;
         if (end <= at) {
             m_error = ENAMETOOLONG;  // a single name longer than any file system allows
             break;

@@ -1,11 +1,15 @@
 #include "SearchTestSupport.h"
+#include "WalkTestSupport.h"
 
 #include "core/ProcessState.h"
 #include "core/RunState.h"
 #include "search/ComparisonView.h"
 #include "search/ContentComparer.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,6 +75,34 @@ TEST(CompareFiles, ResultTableOnByteFixtures)
         EXPECT_EQ(rig.Whole(first, second), c.result) << c.name;
         EXPECT_EQ(rig.comparer.Counters().BytesRead, c.bytesRead) << c.name;
         EXPECT_TRUE(rig.log.errors.isEmpty()) << c.name;
+    }
+}
+
+TEST(CompareFiles, FilesFarBelowThePathLimitAreOpenedWhateverWhereTheLimitFalls)
+{
+    // The path is split into pieces the system takes; with "d/" folders every other byte is a
+    // separator, so two lengths of the source folder's name put a separator on each side of a limit.
+    // In memory where the system has it: deep chains on disk take long to make and remove.
+    const bool shm = QFileInfo(QStringLiteral("/dev/shm")).isWritable();
+    QTemporaryDir base(shm ? QStringLiteral("/dev/shm/zorvex-test-XXXXXX") : QDir::tempPath() + u"/zorvex-test-XXXXXX"_qs);
+    for (const char* rootName : {"r", "rr"}) {
+        for (const int depth : {2100, 4100}) {
+            SCOPED_TRACE(std::string(rootName) + " at depth " + std::to_string(depth));
+            const QString root = base.filePath(QString::number(depth) + u'/' + QString::fromLatin1(rootName));
+            ASSERT_TRUE(QDir().mkpath(root));
+            std::string folder = QFile::encodeName(root).toStdString();
+            const DeepChain chain(root, depth, [&](int fd, int level) {
+                folder += "/d";
+                if (level == depth) {
+                    DeepChain::AddFile(fd, "x1");
+                    DeepChain::AddFile(fd, "x2");
+                }
+            });
+            ASSERT_GT(folder.size(), size_t{4096});
+            ComparerRig rig;
+            EXPECT_EQ(rig.Whole(folder + "/x1", folder + "/x2"), CompareEqual);
+            EXPECT_TRUE(rig.log.errors.isEmpty()) << rig.log.errors.front().right(80).toStdString();
+        }
     }
 }
 
