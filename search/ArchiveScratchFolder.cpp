@@ -215,6 +215,12 @@ QString ArchiveScratchFolder::DefaultBase()
     return cache.isEmpty() ? QString() : cache + QStringLiteral("/Zorvex");
 }
 
+bool ArchiveScratchFolder::IsRunFolder(const char* name, int fd)
+{
+    return std::string_view(name).starts_with(RunPrefix) && faccessat(fd, OwnerLock, F_OK, AT_SYMLINK_NOFOLLOW) == 0
+           && faccessat(fd, (std::string("../") + BaseLock).c_str(), F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
 QString ArchiveScratchFolder::Prepare(const QString& configured)
 {
     Remove();

@@ -66,6 +66,9 @@ public:
 
     // The base used when none is configured: the user's cache folder.
     static QString DefaultBase();
+    // Whether the open folder `fd`, called `name` in its parent, is a run folder of any run (of this
+    // or another user or program instance, live or abandoned).
+    static bool IsRunFolder(const char* name, int fd);
 
 private:
     bool MakeRunFolder(int baseFd);

@@ -10,6 +10,7 @@
 #include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
+#include "search/ArchiveScratchFolder.h"
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 #include "search/SearchParameters.h"
@@ -170,7 +171,10 @@ bool FolderWalk::OpenSubfolder(const Frame& parent, const char* name, unsigned c
     if (!child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (link ? 0 : O_NOFOLLOW))))
         return false;
     // A system file system is another mount than its parent's, so only a mount root is asked.
-    if ((mountRoot || child.Dev() != parent.Dev()) && SystemFileSystems::IsOnSystemFileSystem(child.Fd())) {
+    // Another run's folder of archive member copies (this run's is never entered by its identity)
+    // would show its copies as duplicates of the members, and vanishes under the walk.
+    if (((mountRoot || child.Dev() != parent.Dev()) && SystemFileSystems::IsOnSystemFileSystem(child.Fd()))
+        || ArchiveScratchFolder::IsRunFolder(name, child.Fd())) {
         child.entries.reset();
         return false;
     }

@@ -29,7 +29,7 @@ public:
 // with one statx. Only regular files are handed on; file links never are; FIFOs, sockets and devices are
 // never opened. Every folder is entered at most once per pass (by device and inode), so folder links
 // followed with "skip junctions" off cannot loop and bind mounts are not listed twice; /proc, /sys,
-// /dev, /run and the run's archive folder are never entered. Depth is limited by memory alone: the
+// /dev, /run and the archive folders of this and every other run are never entered. Depth is limited by memory alone: the
 // walk keeps its own stack and a bounded number of open folders.
 class FolderWalk {
 public:

@@ -2,6 +2,7 @@
 #include "WalkTestSupport.h"
 
 #include "core/RunState.h"
+#include "search/ArchiveScratchFolder.h"
 #include "search/FolderWalk.h"
 #include "search/SearchParameters.h"
 #include "search/SearchProgressView.h"
@@ -130,6 +131,26 @@ TEST_F(FolderWalkTest, PseudoFileSystemsAndTheArchiveFolderAreNeverEntered)
     EXPECT_EQ(Walk(tree.PathOf("src")), (Paths{"src/a.txt"}));
     received.clear();
     EXPECT_EQ(Walk(tree.PathOf("scratch")), Paths{});
+}
+
+TEST_F(FolderWalkTest, TheArchiveFoldersOfOtherRunsAreNeverEntered)
+{
+    tree.File("home/a.txt");
+    tree.Folder("home/.cache/Zorvex");
+    // Another instance, running now, with a member copy in its folder.
+    ArchiveScratchFolder other;
+    ASSERT_FALSE(other.Prepare(tree.PathOf("home/.cache/Zorvex")).isEmpty());
+    std::string copyName;
+    close(other.CreateCopy("member.txt", copyName));
+    ASSERT_TRUE(QFileInfo::exists(other.Path() + QString::fromStdString(copyName)));
+    // Folders of the user that only look alike.
+    tree.File("home/run-notes/owner.lock");
+    tree.File("home/run-notes/n.txt");
+    tree.File("home/.cache/Zorvex/run-mine/r.txt");
+    EXPECT_EQ(Walk(tree.PathOf("home")),
+              (Paths{"home/.cache/Zorvex/run-mine/r.txt", "home/.cache/Zorvex/scratch.lock", "home/a.txt",
+                     "home/run-notes/n.txt", "home/run-notes/owner.lock"}));
+    EXPECT_TRUE(log.errors.isEmpty());
 }
 
 TEST_F(FolderWalkTest, SystemFileSystemsAreNeverEnteredHoweverReached)
