@@ -34,6 +34,10 @@ public:
     // unchecked in every list but the given one.
     virtual bool TextendungHinzufügen(QString& /*extension*/, PreviewKind /*target*/, bool /*add*/) { return false; }
     virtual void DateiEndungenPruefen(const QString& /*extension*/, PreviewKind /*list*/) {}
+    // chkLogNoActions (the file actions log no success lines of copy, move, rename and hard link)
+    // and chkDateiManagerKeinDialog (no summary box after a file-action run).
+    virtual bool logNoActions() const { return false; }
+    virtual bool fileManagerNoDialog() const { return false; }
 };
 
 namespace MainWindow {

@@ -71,6 +71,8 @@ public:
     QStringList checkedPreviewExtensions(PreviewKind list) const override;
     bool TextendungHinzufügen(QString& extension, PreviewKind target, bool add) override;
     void DateiEndungenPruefen(const QString& extension, PreviewKind list) override;
+    bool logNoActions() const override;
+    bool fileManagerNoDialog() const override;
     // The folders the user checks in the chooser, which starts at startFolder, as folder filters.
     void FilterAuswählenOrdner(const QString& startFolder);
 

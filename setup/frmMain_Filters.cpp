@@ -1,10 +1,12 @@
 // The public ways into the filter pages: the result window adds filters through them while this
-// window is hidden, the folder grid's menu chooses folder filters; the result window reads the compare program here.
+// window is hidden, the folder grid's menu chooses folder filters; the result window reads the
+// compare program and the file actions' two options here.
 #include "setup/FileFilterPage.h"
 #include "setup/FolderFilterPage.h"
 #include "setup/OptionsPage.h"
 #include "setup/frmMain.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 void frmMain::FilterHinzufügen(QString& filterText)
@@ -30,4 +32,14 @@ QString frmMain::compareProgram() const
 QString frmMain::compareInWord() const
 {
     return m_optionsPage->txtPrgVergleichWord->text();
+}
+
+bool frmMain::logNoActions() const
+{
+    return m_optionsPage->chkLogNoActions->isChecked();
+}
+
+bool frmMain::fileManagerNoDialog() const
+{
+    return m_optionsPage->chkDateiManagerKeinDialog->isChecked();
 }

@@ -6,6 +6,7 @@
 #include "actions/frmAktionen.h"
 #include "commands/ResultCommandIds.h"
 #include "commands/ResultShortcuts.h"
+#include "core/MainWindowHooks.h"
 #include "core/z_HtmlHelp.h"
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandControl.h"
@@ -13,6 +14,7 @@
 #include "preview/FilePreview.h"
 #include "results/ResultNavigation.h"
 #include "results/ResultRemovals.h"
+#include "results/ui/FileActionPanel.h"
 #include "results/ui/ResultFileCommands.h"
 #include "results/ui/ResultGrid.h"
 #include "results/ui/frmShortcuts.h"
@@ -284,6 +286,10 @@ FileActionSwitches ResultWindowCommands::Switches() const
     FileActionSwitches switches;
     switches.LoeschenBestaetigen = m_window.CommandChecked(ResultCommand::ConfirmDelete);
     switches.HinweiseAnzeigen = m_window.CommandChecked(ResultCommand::SafetyHint);
+    if (const MainWindowHooks* main = MainWindow::Hooks()) {
+        switches.LogNoActions = main->logNoActions();
+        switches.FileManagerNoDialog = main->fileManagerNoDialog();
+    }
     return switches;
 }
 
@@ -306,9 +312,15 @@ void ResultWindowCommands::File_Open() { m_window.fileCommands->File_Open(); }
 void ResultWindowCommands::Dateien_Vergleichen() { m_window.fileCommands->Dateien_Vergleichen(); }
 void ResultWindowCommands::LogAnzeigen() { m_window.fileCommands->LogAnzeigen(); }
 
-// The progress panel of the file actions is not part of the window yet: its commands do nothing.
-void ResultWindowCommands::ShowDeletePanel(bool) {}
-void ResultWindowCommands::ShowDeleteProgress(const FileActionProgress&) {}
+void ResultWindowCommands::ShowDeletePanel(bool visible)
+{
+    m_window.picDelete->showOverSplitter(visible);
+}
+
+void ResultWindowCommands::ShowDeleteProgress(const FileActionProgress& progress)
+{
+    m_window.picDelete->ShowProgress(progress);
+}
 
 void ResultWindowCommands::Dateivorschau() { m_window.preview->Dateivorschau(); }
 void ResultWindowCommands::File_AddPreviewText() { m_window.preview->File_AddPreviewText(); }

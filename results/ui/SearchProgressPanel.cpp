@@ -5,7 +5,7 @@
 #include "search/RunControl.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,66 +13,28 @@
 
 using z_Translate::TL;
 
-namespace {
-
-QLabel* valueLabel(const QString& text = QStringLiteral("-"))
-{
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    // A long path must not widen the window.
-    label->setMinimumWidth(1);
-    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return label;
-}
-
-}  // namespace
-
 SearchProgressPanel::SearchProgressPanel(QWidget* parent)
-    : QWidget(parent), pbrGesamt(new QProgressBar), lblProzent(new QLabel), lblDauer(valueLabel()),
-      lblGesamt(valueLabel(QStringLiteral("- / -"))), lblAktuellerOrdner(valueLabel()), lblDups(valueLabel()),
-      lblGruppen(valueLabel()), lblArchive(valueLabel()), lblVergleiche(valueLabel()), lblDatei1(valueLabel()),
-      lblDatei2(valueLabel()), lblDateigroesse(valueLabel()), lblVergleichFortschritt(valueLabel()),
-      lblFehlermeldung(valueLabel()),
-      cmdStop{new QPushButton(TL(3663, "Abbrechen")), new QPushButton(TL(3661, "Pause")),
-              new QPushButton(TL(4126, "Abbrechen"))},
+    : ProgressPanel(QStringLiteral("picInfo"), parent), pbrGesamt(progressBar(QStringLiteral("pbrGesamt"))),
+      lblProzent(new QLabel), lblDauer(valueLabel()), lblGesamt(valueLabel(QStringLiteral("- / -"))),
+      lblAktuellerOrdner(valueLabel()), lblDups(valueLabel()), lblGruppen(valueLabel()), lblArchive(valueLabel()),
+      lblVergleiche(valueLabel()), lblDatei1(valueLabel()), lblDatei2(valueLabel()), lblDateigroesse(valueLabel()),
+      lblVergleichFortschritt(valueLabel()), lblFehlermeldung(valueLabel()),
+      cmdStop{panelButton(QStringLiteral("cmdStop0"), TL(3663, "Abbrechen")),
+              panelButton(QStringLiteral("cmdStop1"), TL(3661, "Pause")),
+              panelButton(QStringLiteral("cmdStop2"), TL(4126, "Abbrechen"))},
       chkAnwendungspriorität(new QCheckBox(TL(3662, "Anwendungspriorität auf Niedrig setzen")))
 {
-    setObjectName(QStringLiteral("picInfo"));
-    setAutoFillBackground(true);
     lblFehlermeldung->setWordWrap(true);
     lblFehlermeldung->setMinimumHeight(2 * fontMetrics().lineSpacing());
-    pbrGesamt->setObjectName(QStringLiteral("pbrGesamt"));
-    pbrGesamt->setRange(0, 100);
-    pbrGesamt->setTextVisible(false);
     lblProzent->setObjectName(QStringLiteral("lblProzent"));
-    for (size_t i = 0; i < cmdStop.size(); ++i) {
-        cmdStop[i]->setObjectName(QStringLiteral("cmdStop%1").arg(i));
-        cmdStop[i]->setAutoDefault(false);
-        cmdStop[i]->setFocusPolicy(Qt::NoFocus);
+    for (size_t i = 0; i < cmdStop.size(); ++i)
         connect(cmdStop[i], &QPushButton::clicked, this, [this, i] { emit stopClicked(static_cast<int>(i)); });
-    }
     cmdStop[SearchPanelButtons::ButtonSkip]->setEnabled(false);
     chkAnwendungspriorität->setObjectName(QStringLiteral("chkAnwendungsprioritaet"));
     chkAnwendungspriorität->setFocusPolicy(Qt::NoFocus);
     connect(chkAnwendungspriorität, &QCheckBox::clicked, this, &SearchProgressPanel::lowPriorityClicked);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(24, 16, 24, 16);
-    grid->setHorizontalSpacing(12);
-    grid->setColumnStretch(1, 1);
-    int row = 0;
-    const auto addRow = [&](int text, const char* german, QWidget* value) {
-        auto* caption = new QLabel(TL(text, german));
-        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(value, row++, 1);
-    };
-    auto* progress = new QWidget;
-    auto* progressLine = new QHBoxLayout(progress);
-    progressLine->setContentsMargins(0, 0, 0, 0);
-    progressLine->addWidget(pbrGesamt, 1);
-    progressLine->addWidget(lblProzent);
-    addRow(3673, "Fortschritt :", progress);
+    addProgressRow(3673, "Fortschritt :", pbrGesamt, lblProzent);
     addRow(3674, "Dauer :", lblDauer);
     addRow(3672, "Aktuelle Datei :", lblGesamt);
     addRow(3664, "Aktueller Ordner :", lblAktuellerOrdner);
@@ -85,12 +47,12 @@ SearchProgressPanel::SearchProgressPanel(QWidget* parent)
     buttons->addSpacing(12);
     buttons->addWidget(chkAnwendungspriorität);
     buttons->addStretch();
-    grid->addLayout(buttons, row++, 1);
+    addValueRow(buttons);
     auto* line = new QFrame;
     line->setObjectName(QStringLiteral("Line1"));
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    grid->addWidget(line, row++, 0, 1, 2);
+    addWideRow(line);
     addRow(3670, "Dateivergleiche :", lblVergleiche);
     addRow(3669, "Vergleiche Datei :", lblDatei1);
     addRow(3668, "mit Datei :", lblDatei2);
@@ -100,8 +62,8 @@ SearchProgressPanel::SearchProgressPanel(QWidget* parent)
     auto* skip = new QHBoxLayout;
     skip->addWidget(cmdStop[SearchPanelButtons::ButtonSkip]);
     skip->addStretch();
-    grid->addLayout(skip, row++, 1);
-    grid->setRowStretch(row, 1);
+    addValueRow(skip);
+    finishRows();
 }
 
 void SearchProgressPanel::ShowTexts(const SearchPanelTexts& texts)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "results/SearchPanelText.h"
+#include "results/ui/ProgressPanel.h"
 #include "search/ArchiveMembers.h"
 #include "search/ComparisonView.h"
 
-#include <QWidget>
 #include <array>
 
 class QCheckBox;
@@ -15,7 +15,7 @@ class QPushButton;
 // The result window's search panel picInfo: the walk's figures, the content comparison's labels,
 // the buttons cancel, pause and skip (cmdStop 0, 1, 2) and the low-priority box. The buttons and
 // the box only report their clicks; the window decides.
-class SearchProgressPanel : public QWidget, public ComparisonView, public ArchiveExtractionView {
+class SearchProgressPanel : public ProgressPanel, public ComparisonView, public ArchiveExtractionView {
     Q_OBJECT
 public:
     explicit SearchProgressPanel(QWidget* parent = nullptr);

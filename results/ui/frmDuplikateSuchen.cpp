@@ -17,6 +17,7 @@
 #include "results/ui/frmDuplikateSuchen_Preview.h"
 #include "process/modProcess.h"
 #include "results/ResultNavigation.h"
+#include "results/ui/FileActionPanel.h"
 #include "results/ui/ResultFileCommands.h"
 #include "results/ui/ResultGrid.h"
 #include "results/ui/ResultWindowCommands.h"
@@ -51,7 +52,7 @@ bool isSwitchOn(const QString& key, const char* defaultValue)
 
 frmDuplikateSuchen::frmDuplikateSuchen(ResultWindowStart start, QWidget* parent)
     : QMainWindow(parent), cbrMain(new CommandBars(this)), splMain(new QSplitter(Qt::Horizontal)),
-      picInfo(new SearchProgressPanel), m_start(std::move(start)),
+      picInfo(new SearchProgressPanel), picDelete(new FileActionPanel), m_start(std::move(start)),
       m_rows(m_store, *this, m_statistics.DuplicateFiles, m_statistics.DuplicateBytes), m_control(*this),
       m_resultGrid(nullptr)
 {
@@ -90,12 +91,15 @@ void frmDuplikateSuchen::Form_Load()
         auto* layout = new QGridLayout(client);
         layout->setContentsMargins(0, 1, 0, 0);
         layout->addWidget(splMain, 0, 0);
-        layout->addWidget(picInfo, 0, 0);
-        picInfo->hide();
+        for (ProgressPanel* panel : std::initializer_list<ProgressPanel*>{picInfo, picDelete}) {
+            layout->addWidget(panel, 0, 0);
+            panel->hide();
+        }
         cbrMain->setClientWidget(client);
         connect(picInfo, &SearchProgressPanel::stopClicked, this,
                 [this](int index) { SearchPanelButtons::cmdStop_Click(static_cast<int16_t>(index), m_control); });
         connect(picInfo, &SearchProgressPanel::lowPriorityClicked, this, [this] { chkAnwendungspriorität_Click(); });
+        connect(picDelete, &FileActionPanel::cancelClicked, this, [] { SearchPanelButtons::cmdDeleteCancel_Click(); });
 
         Init_Commandbar();
         dispatcher = std::make_unique<ResultWindowCommands>(*this);
@@ -249,12 +253,11 @@ void frmDuplikateSuchen::writeOptions()
         modMain::StoreSettings(Optionen, QStringLiteral("ThumbnailSize"), thumbnails->text());
 }
 
-void frmDuplikateSuchen::DisableControls(bool showInfoPanel, bool /*showActionPanel*/)
+void frmDuplikateSuchen::DisableControls(bool showInfoPanel, bool showActionPanel)
 {
     ZxTrap("DisableControls", Module, [&] {
-        picInfo->setVisible(showInfoPanel);
-        if (showInfoPanel)
-            picInfo->raise();
+        picInfo->showOverSplitter(showInfoPanel);
+        picDelete->showOverSplitter(showActionPanel);
         splMain->setEnabled(false);
         m_resultGrid->tvwPL->setRedraw(false);
         if (!showInfoPanel)
@@ -274,6 +277,7 @@ void frmDuplikateSuchen::EnableControls()
         m_resultGrid->tvwPL->setRedraw(true);
         m_Busy = false;
         picInfo->hide();
+        picDelete->hide();
         cbrMain->setBusy(false);
     });
 }

@@ -19,6 +19,7 @@
 
 class CommandBars;
 class CommandControl;
+class FileActionPanel;
 class FilePreview;
 class PreviewPane;
 class ResultFileCommands;
@@ -58,6 +59,7 @@ public:
     CommandBars* cbrMain;
     QSplitter* splMain;
     SearchProgressPanel* picInfo;
+    FileActionPanel* picDelete;
     ResultGrid* resultGrid() const { return m_resultGrid; }
     ResultRows& rows() { return m_rows; }
     TreeGridStore& store() { return m_store; }
