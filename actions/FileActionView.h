@@ -38,6 +38,8 @@ public:
     // picDelete shown or hidden, and its labels.
     virtual void ShowDeletePanel(bool visible) = 0;
     virtual void ShowDeleteProgress(const FileActionProgress& progress) = 0;
+    // Label3 and Label11 as each file is reached; the rest waits for the next refresh.
+    virtual void ShowDeleteFile(const QString& path, int64_t handled) = 0;
     // frmDuplikateSuchen.Expand_Groups: expands the groups that pass the test, collapses the others.
     virtual void Expand_Groups(bool checkedTest, bool uncheckedTest, int32_t minFiles) = 0;
     // frmDuplikateSuchen.BildLöschen: clears the preview pane.

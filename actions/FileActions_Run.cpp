@@ -293,6 +293,7 @@ void FileActions::handleFile(Run& run, GroupContext& context, RowId row)
     }
     run.handled += 1;
     run.currentPath = path;
+    m_view.ShowDeleteFile(path, run.handled);
     if (run.groupAnswer == Run::GroupAnswer::No && context.allChecked)
         return;
 

@@ -28,6 +28,7 @@ public:
     FileActionSwitches Switches() const override { return {false, false, false, true}; }
     void ShowDeletePanel(bool) override {}
     void ShowDeleteProgress(const FileActionProgress&) override {}
+    void ShowDeleteFile(const QString&, int64_t) override {}
     void Expand_Groups(bool, bool, int32_t) override {}
     void BildLöschen() override {}
 };

@@ -40,6 +40,11 @@ void FileActionPanel::ShowProgress(const FileActionProgress& progress)
     pgbDelete->setValue(progress.Percent);
     Label2->setText(QStringLiteral("%1 %").arg(progress.Percent));
     Label12->setText(progress.Elapsed);
-    Label11->setText(QString::number(progress.Handled));
-    Label3->setText(progress.Path);
+    ShowFile(progress.Path, progress.Handled);
+}
+
+void FileActionPanel::ShowFile(const QString& path, int64_t handled)
+{
+    Label3->setText(path);
+    Label11->setText(QString::number(handled));
 }

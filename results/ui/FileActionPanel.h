@@ -23,6 +23,7 @@ public:
     QPushButton* cmdDeleteCancel;
 
     void ShowProgress(const FileActionProgress& progress);
+    void ShowFile(const QString& path, int64_t handled);
 
 signals:
     void cancelClicked();

@@ -322,6 +322,11 @@ void ResultWindowCommands::ShowDeleteProgress(const FileActionProgress& progress
     m_window.picDelete->ShowProgress(progress);
 }
 
+void ResultWindowCommands::ShowDeleteFile(const QString& path, int64_t handled)
+{
+    m_window.picDelete->ShowFile(path, handled);
+}
+
 void ResultWindowCommands::Dateivorschau() { m_window.preview->Dateivorschau(); }
 void ResultWindowCommands::File_AddPreviewText() { m_window.preview->File_AddPreviewText(); }
 void ResultWindowCommands::File_AddPreviewIE() { m_window.preview->File_AddPreviewIE(); }

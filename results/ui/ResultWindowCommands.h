@@ -98,6 +98,7 @@ public:
     FileActionSwitches Switches() const override;
     void ShowDeletePanel(bool visible) override;
     void ShowDeleteProgress(const FileActionProgress& progress) override;
+    void ShowDeleteFile(const QString& path, int64_t handled) override;
     void BildLöschen() override;
 
     // ---- SavedResultWindow ----

@@ -38,6 +38,7 @@ public:
     FileActionSwitches Switches() const override { return switches; }
     void ShowDeletePanel(bool visible) override { panelVisible = visible; }
     void ShowDeleteProgress(const FileActionProgress& shown) override { progress.push_back(shown); }
+    void ShowDeleteFile(const QString& path, int64_t handled) override { filesShown.push_back({path, handled}); }
     void Expand_Groups(bool checkedTest, bool uncheckedTest, int32_t minFiles) override
     {
         expanded.push_back({checkedTest, uncheckedTest, minFiles});
@@ -53,6 +54,7 @@ public:
     int previewCleared = 0;
     std::map<int, QString> panes;
     std::vector<FileActionProgress> progress;
+    std::vector<std::pair<QString, int64_t>> filesShown;
     struct Expansion {
         bool checkedTest, uncheckedTest;
         int32_t minFiles;

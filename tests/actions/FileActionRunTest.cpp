@@ -167,6 +167,7 @@ TEST_F(FileActionRun, EachActionOnDiskInTheRowsAndInTheLog)
         if (c.otherFileSystem && (!OtherFileSystem(disk.path(), shm) || !other.isValid()))
             continue;
         StartOver();
+        view.filesShown.clear();
         const QString target = c.otherFileSystem ? other.path() : Disk("target");
 
         const RowId group = KeptAndChecked();
@@ -184,6 +185,7 @@ TEST_F(FileActionRun, EachActionOnDiskInTheRowsAndInTheLog)
         EXPECT_TRUE(Logged("Aktion 'Aktion' beendet.")) << Log().join('\n').toStdString();
         EXPECT_TRUE(Logged("Es wurden insgesamt 1 Datei(en) bearbeitet."));
         EXPECT_FALSE(view.panelVisible);
+        EXPECT_EQ(view.filesShown, (std::vector<std::pair<QString, int64_t>>{{b, 1}})) << "the file in hand";
     }
 }
 

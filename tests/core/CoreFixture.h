@@ -95,8 +95,12 @@ public:
     QString appTitleText() const override { return title; }
     void FilterHinzufügen(QString& filterText) override { fileFilters << filterText; }
     void FilterHinzufügenOrdner(QString& filterText) override { folderFilters << filterText; }
+    bool logNoActions() const override { return noActionLog; }
+    bool fileManagerNoDialog() const override { return noActionSummary; }
 
     bool throwing = false;
+    bool noActionLog = false;
+    bool noActionSummary = false;
     std::vector<int32_t> criteria;
     QStringList folders;
     QString title;

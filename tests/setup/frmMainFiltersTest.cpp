@@ -13,6 +13,7 @@
 #include "search/SearchRun.h"
 #include "setup/FileFilterPage.h"
 #include "setup/FolderFilterPage.h"
+#include "setup/OptionsPage.h"
 #include "setup/SearchOptionsPage.h"
 #include "setup/SetupPrompts.h"
 #include "setup/SizeFilterFrame.h"
@@ -247,6 +248,23 @@ TEST_F(frmMainFiltersTest, FiltersAddedWhileTheWindowIsHidden)
     EXPECT_EQ(setting("DupFilter", "C0"), "-1");
     EXPECT_EQ(setting("DupFilterOrdner", "F0"), "/srv/backup");
     EXPECT_EQ(setting("DupFilterOrdner", "F1"), "<none>");
+}
+
+// The result window reads the options it acts on from the hidden main window as the user left them.
+TEST_F(frmMainFiltersTest, TheResultWindowReadsTheFileActionOptionsAsSet)
+{
+    frmMain* window = open(false);
+    OptionsPage* page = window->optionsPage();
+    const MainWindowHooks* hooks = MainWindow::Hooks();
+    ASSERT_EQ(hooks, window);
+    for (const auto& [logNoActions, noDialog] : {std::pair{true, false}, {false, true}, {true, true}, {false, false}}) {
+        page->chkLogNoActions->setChecked(logNoActions);
+        page->chkDateiManagerKeinDialog->setChecked(noDialog);
+        EXPECT_EQ(hooks->logNoActions(), logNoActions);
+        EXPECT_EQ(hooks->fileManagerNoDialog(), noDialog);
+    }
+    page->txtPrgVergleich->setText(QStringLiteral("meld %1 %2"));
+    EXPECT_EQ(hooks->compareProgram(), QStringLiteral("meld %1 %2"));
 }
 
 TEST_F(frmMainFiltersTest, FolderFiltersFromTheChooserStartWhereAsked)

@@ -1,5 +1,6 @@
 #include "results/ui/frmDuplikateSuchen.h"
 
+#include "actions/frmAktionen.h"
 #include "core/RunState.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
@@ -9,14 +10,21 @@
 #include "kit/ui/CommandStatusBar.h"
 #include "kit/ui/TreeGridView.h"
 #include "results/ui/ResultGrid.h"
+#include "results/ui/FileActionPanel.h"
+#include "results/ui/ResultWindowCommands.h"
 #include "results/ui/SearchProgressPanel.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/TestLanguage.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
@@ -144,19 +152,55 @@ TEST_F(ResultWindowTest, ClosesByItselfWhenNothingIsFoundAndStillHandsBack)
     EXPECT_EQ(messages.size(), 1);
 }
 
-// Drives the panel while the walk runs: answers given per step once the window is busy.
+// Drives a panel (the search's unless told) while its run goes: answers given per step once the
+// window is busy and shows it.
 struct PanelScript {
-    explicit PanelScript(frmDuplikateSuchen*& window, std::function<bool(frmDuplikateSuchen&)> step)
+    using Panel = std::function<QWidget*(frmDuplikateSuchen&)>;
+    explicit PanelScript(frmDuplikateSuchen*& window, std::function<bool(frmDuplikateSuchen&)> step,
+                         Panel panel = [](frmDuplikateSuchen& w) -> QWidget* { return w.picInfo; })
     {
         timer.setInterval(0);
-        QObject::connect(&timer, &QTimer::timeout, [&window, step] {
-            if (window && window->Busy() && window->picInfo->isVisible())
+        QObject::connect(&timer, &QTimer::timeout, [&window, step, panel] {
+            if (window && window->Busy() && panel(*window)->isVisible())
                 step(*window);
         });
         timer.start();
     }
     QTimer timer;
 };
+
+QWidget* FileActionPanelOf(frmDuplikateSuchen& window)
+{
+    return window.picDelete;
+}
+
+// Answers the file-action dialog as a user does: copy into the target folder (with the folder
+// structure, no dated subfolder), OK.
+struct CopyDialogScript {
+    explicit CopyDialogScript(const QString& target)
+    {
+        timer.setInterval(0);
+        QObject::connect(&timer, &QTimer::timeout, [target] {
+            auto* dialog = qobject_cast<frmAktionen*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            dialog->optAktion[ActionCopy]->click();
+            dialog->txtOrdner->setText(target);
+            dialog->chkCreateSubfolder->setChecked(false);
+            dialog->OKButton->click();
+        });
+        timer.start();
+    }
+    QTimer timer;
+};
+
+int FilesBelow(const QString& folder)
+{
+    int count = 0;
+    for (QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())
+        ++count;
+    return count;
+}
 
 TEST_F(ResultWindowTest, CancelOrCloseWhileTheWalkRunsAskFirstAndOnYesStopTheSearch)
 {
@@ -284,6 +328,121 @@ TEST_F(ResultWindowTest, BusyModeIsAFlagThatDisablesTheCommandsAndTheGridAndLeav
     Close();
 }
 
+// The file-action run shows its own panel over the grid; its cancel button and Esc stop the run at
+// the next file, the run keeps what it did and says it was cancelled.
+TEST_F(ResultWindowTest, TheFileActionRunShowsItsPanelAndStopsOnCancelOrEsc)
+{
+    Write("many/f", QByteArray(64 * 1024, 'x'), 200);
+    for (const bool byEsc : {false, true}) {
+        SCOPED_TRACE(byEsc ? "Esc" : "cancel button");
+        messages.clear();
+        Open(Start());
+        ASSERT_TRUE(window);
+        window->dispatcher->SelectAllButNotTheFirst();
+        const int64_t selected = window->rows().m_AnzDuplikateSelected;
+        ASSERT_EQ(selected, 202);
+        QTemporaryDir target;
+        CopyDialogScript dialog(target.path());
+        frmDuplikateSuchen* raw = window;
+        QString action;
+        bool busyLooks = false;
+        PanelScript script(
+            raw,
+            [&](frmDuplikateSuchen& w) {
+                if (!action.isEmpty())
+                    return true;
+                action = w.picDelete->Label10->text();
+                busyLooks = !w.picInfo->isVisible() && !w.splMain->isEnabled()
+                            && w.picDelete->cmdDeleteCancel->isEnabled();
+                if (!byEsc) {
+                    w.picDelete->cmdDeleteCancel->click();
+                    return true;
+                }
+                for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                    QKeyEvent key(type, Qt::Key_Escape, Qt::NoModifier);
+                    QApplication::sendEvent(w.picDelete, &key);
+                }
+                return true;
+            },
+            FileActionPanelOf);
+        window->dispatcher->Delete_SelectedFiles();
+        raw = nullptr;
+
+        EXPECT_EQ(action, QStringLiteral("Dateien in einen Ordner kopieren"));
+        EXPECT_TRUE(busyLooks);
+        const int copied = FilesBelow(target.path());
+        EXPECT_GT(copied, 0);
+        EXPECT_LT(copied, selected);
+        ASSERT_FALSE(messages.isEmpty());
+        EXPECT_TRUE(messages.last().startsWith(QStringLiteral("Aktion 'Dateien in einen Ordner kopieren' wurde abgebrochen.")))
+            << messages.last().toStdString();
+        EXPECT_FALSE(window->picDelete->isVisible());
+        EXPECT_FALSE(window->Busy());
+        EXPECT_TRUE(window->splMain->isEnabled());
+        EXPECT_EQ(RunState, RunRunning);
+        Close();
+    }
+}
+
+// The main window's two options reach the run: no success lines in the log, no summary box.
+TEST_F(ResultWindowTest, TheMainWindowsFileActionOptionsDecideTheLogLinesAndTheSummary)
+{
+    struct Case {
+        bool noActionLog;
+        bool noActionSummary;
+    };
+    for (const Case c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+        SCOPED_TRACE(testing::Message() << "no log lines " << c.noActionLog << ", no summary " << c.noActionSummary);
+        FakeMainWindow main;
+        main.noActionLog = c.noActionLog;
+        main.noActionSummary = c.noActionSummary;
+        QFile::remove(folder.filePath(Process().TmpLogName));
+        messages.clear();
+        Open(Start());
+        ASSERT_TRUE(window);
+        window->dispatcher->SelectAllButNotTheFirst();
+        QTemporaryDir target;
+        CopyDialogScript dialog(target.path());
+        window->dispatcher->Delete_SelectedFiles();
+
+        EXPECT_EQ(FilesBelow(target.path()), 3);
+        const QString log = Read(Process().TmpLogName);
+        EXPECT_EQ(log.count(QStringLiteral("KOPIERT: ")), c.noActionLog ? 0 : 3) << log.toStdString();
+        // The start and the end are logged whatever the option says.
+        EXPECT_TRUE(log.contains(QStringLiteral("Aktion 'Dateien in einen Ordner kopieren' gestartet.")));
+        EXPECT_TRUE(log.contains(QStringLiteral("Aktion 'Dateien in einen Ordner kopieren' beendet.")));
+        EXPECT_EQ(messages.filter(QStringLiteral("beendet.")).size(), c.noActionSummary ? 0 : 1);
+        Close();
+    }
+}
+
+// Whatever closing step fails, its report is shown and the main window comes back, or the program
+// ends when the window was closed to quit.
+TEST_F(ResultWindowTest, AFailingClosingStepStillHandsBackToTheMainWindow)
+{
+    // Emptying the grid is one of the steps: the store's listener makes it fail.
+    struct FailingListener : TreeGridListener {
+        void storeResetting() override { throw std::runtime_error("the grid cannot be emptied"); }
+    };
+    for (const bool exitProgram : {false, true}) {
+        SCOPED_TRACE(exitProgram ? "close and quit" : "close");
+        reports.clear();
+        closed.reset();
+        ResultWindowStart start;
+        start.Closed = [this](bool exit) { closed = exit; };
+        Open(std::move(start));
+        ASSERT_TRUE(window);
+        window->m_ExitAfterClose = exitProgram;
+        FailingListener listener;
+        window->store().setListener(&listener);
+        Close();
+        EXPECT_EQ(closed, std::optional<bool>(exitProgram));
+        EXPECT_FALSE(window);
+        ASSERT_EQ(reports.size(), 1);
+        EXPECT_TRUE(reports[0].contains(QStringLiteral("Form_QueryUnload"))) << reports[0].toStdString();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -338,6 +497,43 @@ TEST_P(ResultWindowLookTest, ThePanelAndTheGroupsShowWithoutClippedTexts)
     ResultNavigation(window->rows()).AufundZuklappen(true);
     EXPECT_EQ(ClippedTexts(window), QStringList{});
     Save(*window, "frmDuplikateSuchen-result");
+    Close();
+}
+
+TEST_P(ResultWindowLookTest, TheFileActionPanelShowsWithoutClippedTexts)
+{
+    Write("many/f", QByteArray(64 * 1024, 'x'), 200);
+    window = new frmDuplikateSuchen(Start());
+    window->resize(1000, 640);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window);
+    window->dispatcher->SelectAllButNotTheFirst();
+    QTemporaryDir target;
+    CopyDialogScript dialog(target.path());
+    frmDuplikateSuchen* raw = window;
+    QStringList clippedInPanel;
+    QString shownPath;
+    bool saved = false;
+    PanelScript script(
+        raw,
+        [&](frmDuplikateSuchen& w) {
+            // Once the first refresh has filled the panel.
+            if (saved || w.picDelete->Label3->text() == QStringLiteral("-"))
+                return true;
+            saved = true;
+            clippedInPanel = ClippedTexts(w.picDelete);
+            shownPath = w.picDelete->Label3->text();
+            Save(w, "frmDuplikateSuchen-fileaction");
+            w.picDelete->cmdDeleteCancel->click();
+            return true;
+        },
+        FileActionPanelOf);
+    window->dispatcher->Delete_SelectedFiles();
+    raw = nullptr;
+    EXPECT_TRUE(saved);
+    EXPECT_TRUE(shownPath.startsWith(tree.path())) << shownPath.toStdString();
+    EXPECT_EQ(clippedInPanel, QStringList{});
     Close();
 }
 
