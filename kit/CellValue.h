@@ -36,6 +36,8 @@ public:
     int64_t dateMs() const { return m_type == CellType::Date ? m_int : 0; }
     // Plain text form: numbers in C notation, dates as ISO 8601 local time, texts as they are.
     QString toText() const;
+    // The text of a text value, without a copy; empty for every other type.
+    QStringView textView() const { return m_text; }
 
     bool operator==(const CellValue& other) const;
 

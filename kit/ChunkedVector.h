@@ -20,10 +20,11 @@ public:
     size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
 
+    // Inline on its common path: the store pushes a word per cell field.
     void push_back(const T& value)
     {
-        if ((m_size >> ChunkBits) == m_chunks.size())
-            m_chunks.push_back(std::make_unique_for_overwrite<T[]>(ChunkSize));
+        if ((m_size >> ChunkBits) == m_chunks.size()) [[unlikely]]
+            addChunk();
         (*this)[m_size++] = value;
     }
 
@@ -36,6 +37,8 @@ public:
     size_t bytesReserved() const { return m_chunks.size() * ChunkSize * sizeof(T); }
 
 private:
+    [[gnu::noinline]] void addChunk() { m_chunks.push_back(std::make_unique_for_overwrite<T[]>(ChunkSize)); }
+
     std::vector<std::unique_ptr<T[]>> m_chunks;
     size_t m_size = 0;
 };

@@ -702,7 +702,7 @@ void TreeGridStore::encode(const CellValue& value, CellType& type, uint32_t& lo,
         bits = std::bit_cast<uint64_t>(value.toDouble());
         break;
     case CellType::Text:
-        bits = m_strings.intern(value.toText());
+        bits = m_strings.intern(value.textView());
         break;
     case CellType::Empty:
         break;
