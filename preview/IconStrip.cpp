@@ -1,5 +1,7 @@
 #include "preview/IconStrip.h"
 
+#include "preview/ICOtoPIC.h"
+
 #include <QPainter>
 #include <algorithm>
 
@@ -17,16 +19,20 @@ IconStripLayout LayOutIconStrip(const std::vector<QSize>& images)
     return layout;
 }
 
-QImage ComposeIconStrip(const std::vector<QImage>& images, QColor background)
+QImage ComposeIconStrip(const ICOtoPIC::IconDirectory& directory, QColor background)
 {
+    constexpr size_t MostImages = 256;
     std::vector<QSize> sizes;
-    for (const QImage& image : images)
-        sizes.push_back(image.size());
+    for (const ICOtoPIC::IconDirectoryEntry& entry : directory.Entries) {
+        if (sizes.size() == MostImages)
+            break;
+        sizes.emplace_back(entry.pixelWidth(), entry.pixelHeight());
+    }
     const IconStripLayout layout = LayOutIconStrip(sizes);
     QImage strip(layout.Canvas, QImage::Format_ARGB32_Premultiplied);
     strip.fill(background);
     QPainter painter(&strip);
-    for (size_t i = 0; i < images.size(); ++i)
-        painter.drawImage(layout.Positions[i], images[i]);
+    for (size_t i = 0; i < sizes.size(); ++i)
+        painter.drawImage(layout.Positions[i], ICOtoPIC::IconToPicture(directory, int(i), background));
     return strip;
 }

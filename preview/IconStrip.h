@@ -13,5 +13,11 @@ struct IconStripLayout {
 };
 IconStripLayout LayOutIconStrip(const std::vector<QSize>& images);
 
-// The strip of the images on the background colour.
-QImage ComposeIconStrip(const std::vector<QImage>& images, QColor background);
+namespace ICOtoPIC {
+struct IconDirectory;
+}
+
+// The strip of an icon file's images on the background colour, each in the place its directory entry
+// gives it (an image that cannot be decoded leaves its place empty). At most the first 256 images:
+// a hostile directory cannot make the strip endless.
+QImage ComposeIconStrip(const ICOtoPIC::IconDirectory& directory, QColor background);

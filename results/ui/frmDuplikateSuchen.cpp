@@ -14,6 +14,7 @@
 #include "persistence/SavedSearchResult.h"
 #include "platform/z_Filesystem.h"
 #include "preview/PreviewPane.h"
+#include "preview/ThumbnailGrid.h"
 #include "results/ui/frmDuplikateSuchen_Preview.h"
 #include "process/modProcess.h"
 #include "results/ResultNavigation.h"

@@ -21,6 +21,7 @@ class CommandBars;
 class CommandControl;
 class FileActionPanel;
 class FilePreview;
+class ThumbnailGrid;
 class PreviewPane;
 class ResultFileCommands;
 class TextPrompt;
@@ -81,8 +82,9 @@ public:
     std::unique_ptr<FilePreview> preview;
     PreviewPane* previewPane() const { return m_previewPane; }
     void Init_Vorschau();
-    // A group row in the preview: its pictures as thumbnails.
+    // A group row in the preview: its pictures as thumbnails in tvwThumbnail.
     void Report_ShowTumbnails();
+    std::unique_ptr<ThumbnailGrid> thumbnails;
 
     bool m_Activated = false;
     bool m_Busy = false;

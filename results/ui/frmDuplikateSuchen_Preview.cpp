@@ -8,6 +8,7 @@
 #include "kit/ui/TreeGridView.h"
 #include "preview/MediaPreview.h"
 #include "preview/PreviewPane.h"
+#include "preview/ThumbnailGrid.h"
 #include "results/ui/ResultGrid.h"
 #include "search/SearchLog.h"
 
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int PreviewCommand = 1;
+constexpr int ThumbnailSizeBox = 115;
 
 }  // namespace
 
@@ -58,8 +60,10 @@ void frmDuplikateSuchen::PreviewHooks::Report_ShowTumbnails()
     m_window.Report_ShowTumbnails();
 }
 
-// The thumbnail grid keeps the group it shows; until it is in the window there is none to forget.
-void frmDuplikateSuchen::PreviewHooks::ForgetThumbnailGroup() {}
+void frmDuplikateSuchen::PreviewHooks::ForgetThumbnailGroup()
+{
+    m_window.thumbnails->LastThumbnailGroup = NoRow;
+}
 
 void frmDuplikateSuchen::PreviewHooks::focusGrid()
 {
@@ -115,6 +119,31 @@ void frmDuplikateSuchen::PreviewHooks::EnableControls()
     m_window.EnableControls();
 }
 
+void frmDuplikateSuchen::PreviewHooks::BildLöschen()
+{
+    m_window.preview->BildLöschen();
+}
+
+void frmDuplikateSuchen::PreviewHooks::ShowPreviewControl(QWidget* view)
+{
+    PreviewPane* pane = m_window.m_previewPane;
+    if (pane->indexOf(view) < 0)
+        pane->addWidget(view);
+    pane->setCurrentWidget(view);
+    view->show();
+}
+
+QString frmDuplikateSuchen::PreviewHooks::ThumbnailSizeText() const
+{
+    const CommandControl* box = m_window.cbrMain->findControl(ThumbnailSizeBox);
+    return box ? box->text() : QString();
+}
+
+QString frmDuplikateSuchen::PreviewHooks::StatusText() const
+{
+    return m_window.cbrMain->statusBar()->paneText(1);
+}
+
 void frmDuplikateSuchen::Init_Vorschau()
 {
     m_previewPane = new PreviewPane;
@@ -122,6 +151,7 @@ void frmDuplikateSuchen::Init_Vorschau()
     splMain->addWidget(m_previewPane);
     m_previewHooks = std::make_unique<PreviewHooks>(*this);
     preview = std::make_unique<FilePreview>(*m_previewHooks, m_previewPane->views());
+    thumbnails = std::make_unique<ThumbnailGrid>(m_rows, *m_previewHooks, this, m_resultGrid->tvwPL);
     preview->Init_Vorschau([this](QString& error) -> PreviewMediaView* {
         MediaPreview* player = MakeMediaPreview(error);
         m_previewPane->setMediaView(player);
@@ -135,8 +165,7 @@ void frmDuplikateSuchen::RefreshPreview()
         preview->Vorschau_Anzeigen(false);
 }
 
-// Until the thumbnail grid is there, a group row shows an empty pane.
 void frmDuplikateSuchen::Report_ShowTumbnails()
 {
-    preview->BildLöschen();
+    thumbnails->Report_ShowTumbnails(m_rows.ActingRow());
 }

@@ -2,6 +2,7 @@
 #include "tests/preview/PictureFiles.h"
 
 #include "preview/ICOtoPIC.h"
+#include "preview/IconStrip.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -173,6 +174,23 @@ TEST_F(IconPictureTest, AnImageWhoseDataDoesNotFitGivesNone)
     const std::optional<IconDirectory> pastTheEnd = ParseIconFile(whole.left(whole.size() - 1));
     ASSERT_TRUE(pastTheEnd);
     EXPECT_TRUE(IconToPicture(*pastTheEnd, 0, QColor(Background)).isNull());
+}
+
+TEST_F(IconPictureTest, TheStripPlacesEveryImageByItsDirectoryEntry)
+{
+    const QByteArray file = IconFiles::File({
+        {16, 16, 1, 32, IconFiles::Bitmap32(16, 16, qRgba(200, 0, 0, 255))},
+        {32, 32, 1, 32, IconFiles::Bitmap32(32, 32, qRgba(0, 200, 0, 255)).left(60)},
+        {48, 48, 1, 8, IconFiles::Bitmap8(48, 48, qRgb(0, 0, 200))},
+    });
+    const std::optional<IconDirectory> directory = ParseIconFile(file);
+    ASSERT_TRUE(directory);
+    const QImage strip = ComposeIconStrip(*directory, QColor(Background));
+    EXPECT_EQ(strip.size(), QSize(58, 131));
+    EXPECT_EQ(strip.pixel(6, 6), qRgb(200, 0, 0)) << "the first at y 5";
+    EXPECT_EQ(strip.pixel(6, 32), Background) << "the damaged second keeps its place empty";
+    EXPECT_EQ(strip.pixel(6, 74), qRgb(0, 0, 200)) << "the third at y 73";
+    EXPECT_EQ(strip.pixel(2, 2), Background);
 }
 
 TEST_F(IconPictureTest, ReadsOnlyRegularFiles)

@@ -5,6 +5,7 @@
 #include "preview/PicturePreview.h"
 #include "preview/PreviewPane.h"
 #include "preview/TextPreview.h"
+#include "preview/z_GDIplus.h"
 
 #include "tests/core/CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
@@ -163,7 +164,7 @@ TEST_F(PreviewViewsTest, APictureIsFittedNeverEnlargedAndFittedAgainOnResize)
     int loads = 0;
     view.setPictureLoader([&loads](const QString& path, QString& error) {
         ++loads;
-        return LoadPreviewPicture(path, error);
+        return z_GDIplus::LoadPictureFile(path, error);
     });
     const QColor red(255, 0, 0);
     ASSERT_EQ(view.loadPicture(picture(QStringLiteral("wide.png"), QSize(400, 100), red)), QString());

@@ -8,6 +8,8 @@
 #include "preview/PicturePreview.h"
 #include "preview/PreviewPane.h"
 #include "preview/TextPreview.h"
+#include "preview/ThumbnailGrid.h"
+#include "preview/ThumbnailModel.h"
 #include "results/ui/ResultGrid.h"
 #include "results/ui/frmDuplikateSuchen.h"
 #include "tests/core/CoreFixture.h"
@@ -20,6 +22,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSplitter>
+#include <QTableView>
 
 namespace {
 
@@ -159,6 +162,33 @@ TEST_F(ResultWindowPreviewTest, CommandOneTogglesThePaneThatFollowsTheCurrentRow
     EXPECT_TRUE(reports.isEmpty());
 }
 
+TEST_F(ResultWindowPreviewTest, AGroupRowShowsItsPicturesAsThumbnailsBuiltOnceUntilAFileIsShown)
+{
+    open();
+    execute(1);
+    PreviewPane* pane = window->previewPane();
+    ThumbnailGrid& thumbnails = *window->thumbnails;
+    select(groups[1]);
+    EXPECT_EQ(pane->currentWidget(), thumbnails.tvwThumbnail);
+    ASSERT_EQ(thumbnails.model().rowCount(), 1);
+    EXPECT_EQ(thumbnails.model().row(0).Name, QStringLiteral("foto.png"));
+    EXPECT_EQ(thumbnails.model().row(0).Resolution, QSize(320, 200));
+    EXPECT_EQ(thumbnails.LastThumbnailGroup, groups[1]);
+
+    select(files["notiz.txt"]);
+    EXPECT_EQ(pane->currentWidget(), pane->rtfVorschau);
+    EXPECT_EQ(thumbnails.LastThumbnailGroup, NoRow) << "a file shown: the group is built again";
+    select(groups[1]);
+    EXPECT_EQ(pane->currentWidget(), thumbnails.tvwThumbnail);
+
+    select(groups[0]);
+    EXPECT_EQ(pane->currentWidget(), pane->rtfVorschau) << "a group without pictures shows the empty text view";
+    EXPECT_EQ(shownText(), QString());
+    EXPECT_FALSE(window->m_Busy);
+    EXPECT_TRUE(window->cbrMain->findControl(1)->enabled()) << "busy mode is left";
+    EXPECT_TRUE(reports.isEmpty());
+}
+
 TEST_F(ResultWindowPreviewTest, ThePaneStateIsKeptForTheNextWindow)
 {
     open();
@@ -205,6 +235,9 @@ TEST_P(ResultWindowPreviewLook, TextAndPictureBesideTheGrid)
     EXPECT_TRUE(shownText().contains(GetParam() == 9 ? QStringLiteral("Unknown format")
                                                      : QStringLiteral("Unbekanntes Format")));
     save(QStringLiteral("result-preview-unknown-%1.png").arg(GetParam()));
+    select(groups[1]);
+    EXPECT_EQ(window->previewPane()->currentWidget(), window->thumbnails->tvwThumbnail);
+    save(QStringLiteral("result-preview-thumbnails-%1.png").arg(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, ResultWindowPreviewLook, testing::Values(int16_t{7}, int16_t{9}));
