@@ -6,6 +6,7 @@
 #include "core/z_Translate.h"
 #include "kit/CellFormat.h"
 #include "kit/ui/TreeGridView.h"
+#include "platform/z_Filesystem.h"
 #include "platform/ui/z_FilesystemDesktop.h"
 #include "preview/ThumbnailHost.h"
 #include "preview/ThumbnailModel.h"
@@ -60,13 +61,13 @@ void ThumbnailGrid::prepareGrid()
     }
 }
 
-void ThumbnailGrid::makeRow(RowId file, const QString& path, int edge, int& widest)
+QString ThumbnailGrid::makeRow(RowId file, const QString& path, int edge, int& widest)
 {
     QString errorText;
     QSize natural;
     const QImage picture = z_GDIplus::LoadPictureFile(path, errorText, QSize(edge, edge), &natural);
     if (!errorText.isEmpty())
-        return;
+        return errorText;
     QSize box(edge, edge);
     const z_Grafik::ZoomedPicture zoomed = z_Grafik::ZoomPicture1(picture, box, true, z_Grafik::ZoomCallSiteTag::Thumbnail);
     widest = std::max(widest, box.width());
@@ -82,6 +83,7 @@ void ThumbnailGrid::makeRow(RowId file, const QString& path, int edge, int& wide
     row.Folder = path.left(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
     row.Path = path;
     m_model->append(std::move(row));
+    return {};
 }
 
 void ThumbnailGrid::Report_ShowTumbnails(RowId group)
@@ -100,6 +102,7 @@ void ThumbnailGrid::Report_ShowTumbnails(RowId group)
     const QString statusText = m_host.StatusText();
     int64_t index = 0;
     QString path;
+    QString loaderError;
     const auto done = qScopeGuard([&] {
         tvwThumbnail->setUpdatesEnabled(true);
         view.SetPaneText(1, statusText);
@@ -119,7 +122,7 @@ void ThumbnailGrid::Report_ShowTumbnails(RowId group)
             if (m_rows.Progress().Step(index + 1, count))
                 break;
             path = m_rows.File_GetPathFromNode(file);
-            makeRow(file, path, edge, widest);
+            loaderError = makeRow(file, path, edge, widest);
         }
         QHeaderView* header = tvwThumbnail->horizontalHeader();
         tvwThumbnail->resizeColumnsToContents();
@@ -131,7 +134,7 @@ void ThumbnailGrid::Report_ShowTumbnails(RowId group)
         tvwThumbnail->resizeRowsToContents();
         if (m_model->rowCount() > 0)
             m_host.ShowPreviewControl(tvwThumbnail);
-    }, index, path);
+    }, index, path, u'/' + z_Filesystem::xGetExtension(path) + u'/', loaderError);
 }
 
 void ThumbnailGrid::tvwThumbnail_GridCellDblClick(const QModelIndex& index)

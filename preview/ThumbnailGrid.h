@@ -37,8 +37,8 @@ public:
 private:
     // Empties the grid and gives it the result grid's colours and font.
     void prepareGrid();
-    // The row of one file; none when the file is no picture the loader reads.
-    void makeRow(RowId file, const QString& path, int edge, int& widest);
+    // The row of one file; none when the file is no picture the loader reads. The loader's error text.
+    QString makeRow(RowId file, const QString& path, int edge, int& widest);
 
     ResultRows& m_rows;
     ThumbnailHost& m_host;
