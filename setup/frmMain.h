@@ -97,7 +97,8 @@ public:
     void Ordner_SpecialFoldersAdden();
     void Ordner_SortList();
     void EinstellungenLaden(const QString& file, bool skipFolders, bool loadCriteria);
-    virtual void EinstellungenSpeichern(const QString& file);
+    // True when the settings were written.
+    virtual bool EinstellungenSpeichern(const QString& file);
     void Init_Fensterposition();
     virtual void FensterpositionSpeichern();
     void Init_Dateivorschau();

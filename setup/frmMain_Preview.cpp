@@ -37,40 +37,44 @@ void frmMain::Init_Dateivorschau()
         const QString settings = Process().SettingsFilePath;
         const QString start = QStringLiteral("Start");
         PreviewListsPage& lists = *previewListsPage();
-        // A flag is written as done before its defaults go in, so a failure does not repeat them.
-        const auto firstTime = [&](const char* key) {
+        QStringList done;
+        const auto firstTime = [&](const char* key, const char* firstValue) {
             const QString name = QString::fromLatin1(key);
-            if (z_INI::ProfileGetItem(start, name, QStringLiteral("1"), settings) != QLatin1String("1"))
+            const QString value = QString::fromLatin1(firstValue);
+            if (z_INI::ProfileGetItem(start, name, value, settings) != value)
                 return false;
-            z_INI::ProfileSetItem(start, name, QStringLiteral("0"), settings);
+            done << name;
             return true;
         };
         std::vector<QListWidget*> refilled;
-        if (firstTime("First")) {
+        if (firstTime("First", "1")) {
             lists.Dateivorschau_TXT();
             refilled.push_back(lists.lstTextansicht);
         }
         // The picture list's flag once meant "refill at every start"; a file that still says so
         // gets the defaults one last time.
-        if (z_INI::ProfileGetItem(start, QStringLiteral("FirstPIC"), QStringLiteral("4"), settings)
-            == QLatin1String("4")) {
-            z_INI::ProfileSetItem(start, QStringLiteral("FirstPIC"), QStringLiteral("0"), settings);
+        if (firstTime("FirstPIC", "4")) {
             lists.Dateivorschau_PIC();
             refilled.push_back(lists.lstPics);
         }
-        if (firstTime("Update15")) {
+        if (firstTime("Update15", "1")) {
             lists.Dateivorschau_IE();
             refilled.push_back(lists.lstBrowseransicht);
             AddDefaultFilters(*static_cast<FileFilterPage*>(picOptionen[PageFileFilter]),
                               *static_cast<FolderFilterPage*>(picOptionen[PageFolderFilter]));
         }
-        if (firstTime("FirstWMP")) {
+        if (firstTime("FirstWMP", "1")) {
             lists.Dateivorschau_WMP();
             refilled.push_back(lists.lstWMP);
         }
         // A list refilled beside lists that were kept must not check what they already check.
         for (QListWidget* list : refilled)
             lists.keepOneListRule(list);
+        // The defaults are saved at once and only then marked done: a first session that never reaches
+        // its close must not leave every later start with empty lists.
+        if (!done.isEmpty() && EinstellungenSpeichern(settings))
+            for (const QString& name : done)
+                z_INI::ProfileSetItem(start, name, QStringLiteral("0"), settings);
     });
 }
 

@@ -37,17 +37,17 @@ void frmMain::EinstellungenLaden(const QString& file, bool skipFolders, bool loa
         file);
 }
 
-void frmMain::EinstellungenSpeichern(const QString& file)
+bool frmMain::EinstellungenSpeichern(const QString& file)
 {
-    ZxTrap(
+    return ZxTrap(
         "EinstellungenSpeichern", Module,
         [&] {
             // The defaults that stood in for an unreadable settings file must not replace it.
             if (m_settingsUnreadable && file == Process().SettingsFilePath)
-                return;
+                return false;
             for (const OptionPageWidget* page : picOptionen)
                 page->storeSetup(m_setup);
-            SettingsFile::EinstellungenSpeichern(file, m_setup);
+            return SettingsFile::EinstellungenSpeichern(file, m_setup);
         },
         file);
 }

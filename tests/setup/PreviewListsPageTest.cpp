@@ -267,6 +267,26 @@ TEST_F(PreviewFirstRunTest, AFirstStartFillsTheListsAndTheFiltersOnce)
         << "the filters are added once";
 }
 
+TEST_F(PreviewFirstRunTest, AFirstSessionThatNeverClosesLeavesTheDefaultsOnDisk)
+{
+    settings("");
+    page();
+    // The settings file as a crash or a kill right after the start would leave it.
+    QFile file(Process().SettingsFilePath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray atStart = file.readAll();
+    file.close();
+    m_window->close();
+    m_window = nullptr;
+    settings(atStart);
+
+    PreviewListsPage& again = page();
+    EXPECT_EQ(entries(again.lstTextansicht), defaultEntries(PreviewText, 0));
+    EXPECT_EQ(entries(again.lstPics), defaultEntries(PreviewPicture, 2));
+    EXPECT_EQ(Entries(*static_cast<FolderFilterPage*>(m_window->picOptionen[PageFolderFilter])).size(), 7);
+    EXPECT_EQ(flags(), "0,0,0,0");
+}
+
 TEST_F(PreviewFirstRunTest, ARefilledListGivesWayToTheListsThatWereKept)
 {
     // A file from a program that refilled the picture list at every start: the user had moved gif to

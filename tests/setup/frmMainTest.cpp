@@ -146,9 +146,10 @@ TEST_F(MainWindowTest, DonateItemFollowsCtrlAltRAndBAcrossWindows)
 class FailingPlacementWindow : public frmMain {
 public:
     void FensterpositionSpeichern() override { throw std::runtime_error("disk full"); }
-    void EinstellungenSpeichern(const QString& file) override
+    bool EinstellungenSpeichern(const QString& file) override
     {
         z_INI::ProfileSetItem(QStringLiteral("Test"), QStringLiteral("Saved"), QStringLiteral("1"), file);
+        return true;
     }
 };
 
