@@ -22,6 +22,13 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     // -1 when not open.
     int Fd() const { return m_fd; }
+    // Hands the descriptor back without closing it; the reader is closed then.
+    int Release() noexcept
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
     // The next entry ("." and ".." left out, special files included; d_type may be DT_UNKNOWN);
     // nullptr at the end or when the folder cannot be read on. Valid until the next call.
     const dirent64* Next();

@@ -10,7 +10,7 @@
 #include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
-#include "search/ArchiveScratchFolder.h"
+#include "search/FolderScan.h"
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 #include "search/SearchParameters.h"
@@ -39,51 +39,31 @@ constexpr int FolderOpenFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // some of which never ends.
 constexpr const char* PseudoFolders[] = {"/proc", "/sys", "/dev", "/run"};
 
-unsigned char TypeOf(int dirFd, const dirent64& entry)
-{
-    if (entry.d_type != DT_UNKNOWN)
-        return entry.d_type;
-    struct stat st;
-    if (fstatat(dirFd, entry.d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        return DT_UNKNOWN;
-    if (S_ISDIR(st.st_mode))
-        return DT_DIR;
-    if (S_ISREG(st.st_mode))
-        return DT_REG;
-    return S_ISLNK(st.st_mode) ? DT_LNK : DT_UNKNOWN;
-}
-
 }  // namespace
 
-// A folder on the walk's path: its listing while open, and what reopening it and resuming its
-// listing takes when it was closed to keep the number of open descriptors bounded.
-struct FolderWalk::Frame {
-    std::unique_ptr<DirReader> entries;
-    Identity identity;
-    size_t pathLength = 0;   // the folder's path is the walk path's first pathLength bytes
-    int64_t resumeAt = 0;    // directory offset after the last entry taken
-    bool viaLink = false;    // entered through a folder link, so reopened by following it
-    NotEntered skipped = NotEntered::No;  // why a folder was left out, for its log line
-    int openError = 0;       // errno of a failed open
+// A subfolder that the folder rule lets the walk enter, unless it was entered before.
+struct FolderWalk::Subfolder {
+    size_t Entry = 0;                  // its place in the listing
+    std::shared_ptr<FolderScan> Scan;  // requested ahead of the walk, or not yet
+};
 
-    // Takes an open folder descriptor; false (and the descriptor closed) when it is no folder.
-    bool Adopt(int fd)
-    {
-        struct stat st;
-        if (fd < 0) {
-            openError = errno;
-            return false;
-        }
-        entries = std::make_unique<DirReader>(fd);
-        if (fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode)) {
-            entries.reset();
-            return false;
-        }
-        identity = {st.st_dev, st.st_ino};
-        return true;
-    }
-    int Fd() const { return entries->Fd(); }
+// A folder on the walk's path: its listing, read whole by a worker, and its descriptor while open.
+// The descriptor is closed while the folder is far above the deepest one, to keep the number of open
+// descriptors bounded, and reopened when the walk comes back to it.
+struct FolderWalk::Frame {
+    std::shared_ptr<FolderScan> scan;
+    UniqueFd fd;
+    Identity identity;
+    size_t pathLength = 0;  // the folder's path is the walk path's first pathLength bytes
+    size_t next = 0;        // the next entry of the listing
+    bool viaLink = false;   // entered through a folder link, so reopened by following it
+    std::vector<Subfolder> subfolders;  // in listing order
+    size_t nextSubfolder = 0;           // the next one the listing reaches
+    size_t requested = 0;               // subfolders before it were handed to the pool
+
+    int Fd() const { return fd.get(); }
     uint64_t Dev() const { return identity.Dev; }
+    bool AtEnd() const { return next == scan->Entries.size(); }
 };
 
 size_t FolderWalk::IdentityHash::operator()(const Identity& id) const
@@ -93,8 +73,8 @@ size_t FolderWalk::IdentityHash::operator()(const Identity& id) const
 
 FolderWalk::FolderWalk(const SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
                        RunControl& control, SearchProgressView& view, SearchLog& log)
-    : m_parameters(parameters), m_filters(filters), m_statistics(statistics), m_control(control), m_view(view),
-      m_log(log)
+    : PoolSize(WorkerPool::HardwareSize()), m_parameters(parameters), m_filters(filters), m_statistics(statistics),
+      m_control(control), m_view(view), m_log(log)
 {
     QStringList never;
     for (const char* folder : PseudoFolders)
@@ -110,10 +90,14 @@ FolderWalk::FolderWalk(const SearchParameters& parameters, const FilterSet& filt
     }
 }
 
+FolderWalk::~FolderWalk() = default;
+
 void FolderWalk::BeginPass()
 {
     m_entered.clear();
     LastProgressTick = 0;
+    if (!m_scanner || m_scanner->Pool().Size() != std::max(PoolSize, 1))
+        m_scanner = std::make_unique<FolderScanner>(PoolSize);
 }
 
 int64_t FolderWalk::TickNow()
@@ -136,82 +120,143 @@ bool FolderWalk::PassesFolderFilter(std::string_view name, std::string_view path
     return table.Mode == 1 ? matches : !matches;
 }
 
-// The folder rule of the count and the walk. A folder link is followed only with "skip junctions"
-// off; with it on, no other mount is entered either. The folder is looked at before it is opened,
-// so an automount point that is not entered is not mounted either.
-bool FolderWalk::OpenSubfolder(const Frame& parent, const char* name, unsigned char type, std::string_view path,
-                               bool logSkipped, Frame& child)
+// A folder link or another mount that "skip junctions" leaves out, when the folder filter would have
+// let it in: worth a line of the walk's log. Only a link to a folder counts.
+FolderWalk::NotEntered FolderWalk::SkippedBySkipJunctions(const ScannedEntry& entry, const char* name,
+                                                          std::string_view path) const
 {
-    if (CurrentIncludeSubfolders != 1)
-        return false;
-    const bool skipJunctions = m_parameters.SkipJunctions;
-    const bool link = type == DT_LNK;
-    struct statx sx;
-    if (link && skipJunctions) {
-        // Only a link to a folder is worth a line; asking costs one look-up, and none in the count.
-        if (logSkipped && PassesFolderFilter(name, path)
-            && statx(parent.Fd(), name, AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0 && S_ISDIR(sx.stx_mode))
-            child.skipped = NotEntered::FolderLink;
-        return false;
-    }
-    const int lookup = link ? 0 : AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
-    if (statx(parent.Fd(), name, lookup, STATX_TYPE | STATX_INO, &sx) != 0 || !S_ISDIR(sx.stx_mode))
-        return false;
-    const Identity identity{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino};
-    const bool mountRoot = identity.Dev != parent.Dev() || (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-    if (skipJunctions && mountRoot) {
-        if (PassesFolderFilter(name, path))
-            child.skipped = NotEntered::MountPoint;
-        return false;
-    }
-    if (!PassesFolderFilter(name, path) || !MayEnter(identity))
-        return false;
-    child.viaLink = link;
-    child.pathLength = path.size();
-    if (!child.Adopt(openat(parent.Fd(), name, FolderOpenFlags | (link ? 0 : O_NOFOLLOW))))
-        return false;
-    // A system file system is another mount than its parent's, so only a mount root is asked.
-    // Another run's folder of archive member copies (this run's is never entered by its identity)
-    // would show its copies as duplicates of the members, and vanishes under the walk.
-    if (((mountRoot || child.Dev() != parent.Dev()) && SystemFileSystems::IsOnSystemFileSystem(child.Fd()))
-        || ArchiveScratchFolder::IsRunFolder(name, child.Fd())) {
-        child.entries.reset();
-        return false;
-    }
-    return true;
+    if (!m_parameters.SkipJunctions || CurrentIncludeSubfolders != 1)
+        return NotEntered::No;
+    const NotEntered why = entry.Type == DT_LNK ? (entry.LinkToFolder ? NotEntered::FolderLink : NotEntered::No)
+                                                : (entry.Folder && entry.MountRoot ? NotEntered::MountPoint
+                                                                                   : NotEntered::No);
+    return why != NotEntered::No && PassesFolderFilter(name, path) ? why : NotEntered::No;
 }
 
-bool FolderWalk::OpenSource(const QString& folder, std::string& path, Frame& root)
+// The source folder is opened here and listed on a worker; a system file system is not entered.
+bool FolderWalk::OpenSource(const QString& folder, std::string& path, std::shared_ptr<FolderScan>& scan,
+                            bool statFiles)
 {
     path = DiskName::toBytes(folder);
     while (!path.empty() && path.back() == '/')
         path.pop_back();
-    root.pathLength = path.size();
     const char* openPath = path.empty() ? "/" : path.c_str();
-    return root.Adopt(open(openPath, FolderOpenFlags)) && !SystemFileSystems::IsOnSystemFileSystem(root.Fd())
-        && MayEnter(root.identity);
+    UniqueFd fd(open(openPath, FolderOpenFlags));
+    struct stat st;
+    if (fd.get() < 0) {
+        scan = std::make_shared<FolderScan>();
+        scan->OpenError = errno;
+        return false;
+    }
+    if (fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode) || SystemFileSystems::IsOnSystemFileSystem(fd.get())
+        || !MayEnter({st.st_dev, st.st_ino}))
+        return false;
+    FolderScanRequest request;
+    request.Folder = std::move(fd);
+    request.StatFiles = statFiles;
+    request.LookUpFolders = CurrentIncludeSubfolders == 1;
+    request.FollowLinks = !m_parameters.SkipJunctions;
+    scan = m_scanner->Submit(std::move(request));
+    return WaitFor(*scan, statFiles) && scan->Opened;
+}
+
+// The folder rule of the count and the walk, as far as it needs no order: subfolders at all, a
+// folder link only with "skip junctions" off (the scan looked up only those), with it on no other
+// mount either, and the folder filter. Whether a folder was entered before is asked when the walk
+// reaches it. The scan looked at each folder before opening it, so an automount point that is not
+// entered is not mounted either.
+bool FolderWalk::MakeFrame(std::shared_ptr<FolderScan> scan, Frame& frame, std::string& path, bool statFiles)
+{
+    frame.scan = std::move(scan);
+    frame.fd = std::move(frame.scan->Fd);
+    frame.identity = {frame.scan->Dev, frame.scan->Ino};
+    frame.pathLength = path.size();
+    const std::vector<ScannedEntry>& entries = frame.scan->Entries;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ScannedEntry& entry = entries[i];
+        if (!entry.Folder || (m_parameters.SkipJunctions && entry.MountRoot))
+            continue;
+        const char* name = frame.scan->NameOf(entry);
+        path.append(1, '/').append(name);
+        const bool passes = PassesFolderFilter(name, path);
+        path.resize(frame.pathLength);
+        if (passes)
+            frame.subfolders.push_back({i, nullptr});
+    }
+    ScanAhead(frame, statFiles);
+    return true;
+}
+
+// Hands the folder's next subfolders to the pool while fewer than ScansAhead are out.
+void FolderWalk::ScanAhead(Frame& frame, bool statFiles)
+{
+    while (m_scansOut < ScansAhead && frame.requested < frame.subfolders.size() && frame.Fd() >= 0) {
+        Subfolder& subfolder = frame.subfolders[frame.requested++];
+        const ScannedEntry& entry = frame.scan->Entries[subfolder.Entry];
+        const Identity identity{entry.Dev, entry.Ino};
+        // One that will not be entered is not scanned; the walk decides when it gets there.
+        if (m_neverEntered.contains(identity) || m_entered.contains(identity))
+            continue;
+        subfolder.Scan = RequestScan(frame, subfolder, statFiles);
+    }
+}
+
+std::shared_ptr<FolderScan> FolderWalk::RequestScan(const Frame& parent, const Subfolder& subfolder, bool statFiles)
+{
+    const ScannedEntry& entry = parent.scan->Entries[subfolder.Entry];
+    FolderScanRequest request;
+    request.Parent = UniqueFd(fcntl(parent.Fd(), F_DUPFD_CLOEXEC, 0));
+    request.Name = parent.scan->NameOf(entry);
+    request.ViaLink = entry.Type == DT_LNK;
+    request.ParentDev = parent.Dev();
+    request.MountRoot = entry.MountRoot;
+    request.StatFiles = statFiles;
+    request.LookUpFolders = CurrentIncludeSubfolders == 1;
+    request.FollowLinks = !m_parameters.SkipJunctions;
+    ++m_scansOut;
+    return m_scanner->Submit(std::move(request));
+}
+
+// Waits for a scan with the window live; in the walk's pass a pause holds the pool meanwhile. False
+// on a cancel.
+bool FolderWalk::WaitFor(FolderScan& scan, bool walkPass)
+{
+    return m_scanner->Wait(scan, [&] {
+        if (walkPass && RunState == RunPause)
+            PauseWalk();
+        else
+            m_control.LetEventsThrough();
+        return RunState != RunCancel;
+    }) || RunState != RunCancel;
+}
+
+void FolderWalk::PauseWalk()
+{
+    const WorkerPoolHold hold(m_scanner->Pool());
+    m_control.Pause();
 }
 
 // ---- The traversal of count and walk ------------------------------------------------------------
 
 // Depth-first, on an explicit stack, so that depth costs no machine stack: a level keeps its path
-// bytes and a small frame. Only the source folder and the deepest OpenFolderLimit folders stay open;
-// a folder closed on the way down is reopened on the way back through ".." of its child (checked to
-// be the same folder), else name by name from the source folder, and its listing resumes where it was.
+// bytes and its listing. Only the source folder and the deepest OpenFolderLimit folders stay open; a
+// folder closed on the way down is reopened on the way back through ".." of its child (checked to be
+// the same folder), else name by name from the source folder.
 template <class Visitor>
-void FolderWalk::Traverse(Frame root, std::string& path, Visitor& visitor)
+void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, Visitor& visitor, bool statFiles)
 {
+    m_scansOut = 0;
     std::vector<Frame> stack;
-    stack.push_back(std::move(root));
+    stack.emplace_back();
     size_t firstOpen = 1;  // besides the source folder, frames [firstOpen, size) are open
     if (!visitor.Entered(path))
         return;
+    MakeFrame(std::move(root), stack.back(), path, statFiles);
     while (!stack.empty()) {
-        const size_t top = stack.size() - 1;
-        const dirent64* entry = stack[top].entries ? stack[top].entries->Next() : nullptr;
-        if (!entry) {
-            if (stack[top].entries && stack[top].entries->Error() != 0)
-                visitor.FolderNotListed(path, stack[top].entries->Error());
+        Frame& folder = stack.back();
+        if (folder.AtEnd()) {
+            if (folder.scan->ReadError != 0)
+                visitor.FolderNotListed(path, folder.scan->ReadError);
             Frame done = std::move(stack.back());
             stack.pop_back();
             if (stack.empty())
@@ -219,64 +264,87 @@ void FolderWalk::Traverse(Frame root, std::string& path, Visitor& visitor)
             firstOpen = std::min(firstOpen, stack.size());
             Frame& parent = stack.back();
             path.resize(parent.pathLength);
-            if (!parent.entries) {
+            if (parent.Fd() < 0) {
                 Reopen(stack, done, path);
                 firstOpen = stack.size() - 1;
             }
             if (!visitor.Returned(path))
                 return;
+            ScanAhead(parent, statFiles);
             continue;
         }
-        stack[top].resumeAt = entry->d_off;
-        const char* name = entry->d_name;
-        const size_t nameLength = std::strlen(name);
-        const unsigned char type = TypeOf(stack[top].Fd(), *entry);
-        if (type == DT_DIR || type == DT_LNK) {
-            path.append(1, '/').append(name, nameLength);
-            Frame child;
-            if (OpenSubfolder(stack[top], name, type, path, Visitor::LogsSkippedFolders, child)) {
-                stack.push_back(std::move(child));
-                if (stack.size() - firstOpen > OpenFolderLimit) {
-                    Frame& oldest = stack[firstOpen++];
-                    oldest.entries.reset();
-                }
-                if (!visitor.Entered(path))
-                    return;
-                continue;
-            }
-            if (child.openError != 0)
-                visitor.FolderNotListed(path, child.openError);
-            else if (child.skipped != NotEntered::No)
-                visitor.FolderSkipped(path, child.skipped);
-            path.resize(stack[top].pathLength);
-            if (RunState == RunCancel)
-                return;
-        } else if (type == DT_REG) {
+        const size_t index = folder.next++;
+        const ScannedEntry& entry = folder.scan->Entries[index];
+        const char* name = folder.scan->NameOf(entry);
+        if (entry.Type == DT_REG) {
             const size_t folderLength = path.size();
-            path.append(1, '/').append(name, nameLength);
-            const bool goOn = visitor.File(stack[top], name, path, folderLength);
+            path.append(1, '/').append(name);
+            const bool goOn = visitor.File(folder, entry, path, folderLength);
             path.resize(folderLength);
             if (!goOn)
                 return;
+            continue;
         }
+        path.append(1, '/').append(name);
+        std::shared_ptr<FolderScan> opened;
+        int openError = 0;
+        const bool viaLink = entry.Type == DT_LNK;
+        if (folder.nextSubfolder < folder.subfolders.size() && folder.subfolders[folder.nextSubfolder].Entry == index) {
+            Subfolder& subfolder = folder.subfolders[folder.nextSubfolder++];
+            std::shared_ptr<FolderScan> scan = std::move(subfolder.Scan);
+            if (scan)
+                --m_scansOut;
+            if (MayEnter({entry.Dev, entry.Ino})) {
+                if (!scan) {
+                    scan = RequestScan(folder, subfolder, statFiles);
+                    --m_scansOut;
+                }
+                if (!WaitFor(*scan, statFiles))
+                    return;
+                if (scan->Opened)
+                    opened = std::move(scan);
+                else
+                    openError = scan->OpenError;
+            }
+        }
+        if (opened) {
+            stack.emplace_back();
+            Frame& child = stack.back();
+            child.viaLink = viaLink;
+            if (stack.size() - firstOpen > OpenFolderLimit)
+                stack[firstOpen++].fd.reset();
+            if (!visitor.Entered(path))
+                return;
+            MakeFrame(std::move(opened), child, path, statFiles);
+            continue;
+        }
+        if (openError != 0)
+            visitor.FolderNotListed(path, openError);
+        else if constexpr (Visitor::LogsSkippedFolders) {
+            if (const NotEntered why = SkippedBySkipJunctions(entry, name, path); why != NotEntered::No)
+                visitor.FolderSkipped(path, why);
+        }
+        path.resize(folder.pathLength);
+        if (RunState == RunCancel)
+            return;
     }
 }
 
-// Reopens the folder now on top of the stack, whose listing was closed, coming back from its
+// Reopens the folder now on top of the stack, whose descriptor was closed, coming back from its
 // subfolder `child`. A folder that cannot be reopened as the same folder ends its listing, logged.
 void FolderWalk::Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path)
 {
     Frame& folder = stack.back();
-    const Identity wanted = folder.identity;
     const auto adopt = [&](int fd) {
-        Frame opened;
-        if (!opened.Adopt(fd) || opened.identity != wanted)
+        UniqueFd opened(fd);
+        struct stat st;
+        if (fd < 0 || fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || Identity{st.st_dev, st.st_ino} != folder.identity)
             return false;
-        folder.entries = std::move(opened.entries);
+        folder.fd = std::move(opened);
         return true;
     };
     errno = 0;
-    bool reopened = child.entries && !child.viaLink && adopt(openat(child.Fd(), "..", FolderOpenFlags));
+    bool reopened = child.Fd() >= 0 && !child.viaLink && adopt(openat(child.Fd(), "..", FolderOpenFlags));
     if (!reopened) {
         // Name by name from the source folder, which stays open.
         int fd = fcntl(stack.front().Fd(), F_DUPFD_CLOEXEC, 0);
@@ -289,13 +357,16 @@ void FolderWalk::Reopen(std::vector<Frame>& stack, const Frame& child, const std
         }
         reopened = adopt(fd);
     }
-    int error = reopened ? 0 : (errno != 0 ? errno : ESTALE);
-    if (reopened && lseek(folder.Fd(), folder.resumeAt, SEEK_SET) < 0) {
-        error = errno;
-        folder.entries.reset();
+    if (reopened)
+        return;
+    LogFolderError(path, errno != 0 ? errno : ESTALE, QStringLiteral("GetFiles:3"));
+    folder.next = folder.scan->Entries.size();
+    for (Subfolder& subfolder : folder.subfolders) {
+        if (subfolder.Scan) {
+            subfolder.Scan.reset();
+            --m_scansOut;
+        }
     }
-    if (error != 0)
-        LogFolderError(path, error, QStringLiteral("GetFiles:3"));
 }
 
 // ---- Counting -----------------------------------------------------------------------------------
@@ -319,7 +390,7 @@ struct FolderWalk::CountVisitor {
     static constexpr bool LogsSkippedFolders = false;
     void FolderNotListed(std::string_view, int) {}
     void FolderSkipped(std::string_view, NotEntered) {}
-    bool File(const Frame&, const char*, std::string& path, size_t folderLength)
+    bool File(const Frame&, const ScannedEntry&, std::string& path, size_t folderLength)
     {
         ++walk.m_statistics.FilesTotal;
         const int64_t now = TickNow();
@@ -338,12 +409,12 @@ void FolderWalk::CountFiles(const QString& folder, int32_t& folderCounter)
 {
     ZxTrap("CountFiles", "frmDuplikateSuchen", [&] {
         std::string path;
-        Frame root;
+        std::shared_ptr<FolderScan> root;
         ++folderCounter;
-        if (!OpenSource(folder, path, root))
+        if (!OpenSource(folder, path, root, false))
             return;
         CountVisitor visitor{*this, folderCounter};
-        Traverse(std::move(root), path, visitor);
+        Traverse(std::move(root), path, visitor, false);
     }, folderCounter, folder, CurrentIncludeSubfolders, m_parameters.SkipJunctions, m_statistics.FilesTotal);
 }
 
@@ -390,11 +461,11 @@ struct FolderWalk::WalkVisitor {
                            : z_Translate::TL(4762, QStringLiteral("Der Einhängepunkt '%1' wird nicht durchsucht."), folder),
                        false, false);
     }
-    bool File(const Frame& folder, const char* name, std::string& path, size_t folderLength)
+    bool File(const Frame& folder, const ScannedEntry& entry, std::string& path, size_t folderLength)
     {
         // An error in one file is reported and costs that file alone.
         ZxTrapOr("GetFiles", "frmDuplikateSuchen", false, [&] {
-            walk.FileEntry(folder, name, path, folderLength);
+            walk.FileEntry(folder, entry, path, folderLength);
             return true;
         }, [&] {
             const SearchStatistics& s = walk.m_statistics;
@@ -410,20 +481,20 @@ void FolderWalk::GetFiles(const QString& folder)
     if (RunState == RunCancel)
         return;
     std::string path;
-    Frame root;
-    const bool opened = ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { return OpenSource(folder, path, root); },
-                               folder);
+    std::shared_ptr<FolderScan> root;
+    const bool opened = ZxTrap("GetFiles", "frmDuplikateSuchen",
+                               [&] { return OpenSource(folder, path, root, true); }, folder);
     if (!opened) {
-        if (root.openError != 0)
-            LogFolderError(path, root.openError, QStringLiteral("GetFiles:4"));
+        if (root && root->OpenError != 0)
+            LogFolderError(path, root->OpenError, QStringLiteral("GetFiles:4"));
         return;
     }
     WalkVisitor visitor{*this};
-    ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { Traverse(std::move(root), path, visitor); }, folder);
+    ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { Traverse(std::move(root), path, visitor, true); }, folder);
 }
 
 // One regular file of the listing; `path` holds its full path, its folder the first folderLength bytes.
-void FolderWalk::FileEntry(const Frame& listing, const char* name, std::string& path, size_t folderLength)
+void FolderWalk::FileEntry(const Frame& listing, const ScannedEntry& entry, std::string& path, size_t folderLength)
 {
     ++m_statistics.FilesChecked;
     if (TickNow() > LastProgressTick + Process().ProgressIntervalMs)
@@ -431,18 +502,16 @@ void FolderWalk::FileEntry(const Frame& listing, const char* name, std::string& 
     else
         m_control.LetEventsThrough();
     if (RunState == RunPause)
-        m_control.Pause();
+        PauseWalk();
     if (RunState == RunCancel)
         return;
 
-    FindData data;
-    data.Name = SearchText::ToQString(name);
-    if (!StatEntry(listing.Fd(), name, listing.Dev(), data)) {
-        int32_t error = z_API_Helper_Functions::LastOsError();
-        if (error != ENOENT)
-            LogFolderError(path, error, QStringLiteral("GetFiles:1"));
+    if (!entry.Stated) {
+        if (entry.StatError != ENOENT)
+            LogFolderError(path, entry.StatError, QStringLiteral("GetFiles:1"));
         return;
     }
+    const FindData& data = entry.Data;
     // A file that was replaced by a link or a special file since the listing is not handed on.
     if (!data.IsRegularFile())
         return;

@@ -6,13 +6,17 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+class FolderScanner;
 class RunControl;
 class SearchLog;
+struct FolderScan;
+struct ScannedEntry;
 class SearchProgressView;
 struct FilterSet;
 struct SearchParameters;
@@ -29,8 +33,10 @@ public:
 // with one statx. Only regular files are handed on; file links never are; FIFOs, sockets and devices are
 // never opened. Every folder is entered at most once per pass (by device and inode), so folder links
 // followed with "skip junctions" off cannot loop and bind mounts are not listed twice; /proc, /sys,
-// /dev, /run and the archive folders of this and every other run are never entered. Depth is limited by memory alone: the
-// walk keeps its own stack and a bounded number of open folders.
+// /dev, /run and the archive folders of this and every other run are never entered. Depth is limited by
+// memory alone: the walk keeps its own stack and a bounded number of open folders. Folders are opened, listed and
+// their entries' statx read on a worker pool, ahead of the walk; the walk takes them in its own
+// depth-first order, so what it hands on and logs does not depend on the pool's size.
 class FolderWalk {
 public:
     // Groups one file and returns its extension in lower case (GetFiles_CheckFile).
@@ -38,6 +44,7 @@ public:
 
     FolderWalk(const SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
                RunControl& control, SearchProgressView& view, SearchLog& log);
+    ~FolderWalk();
 
     void SetFileReceiver(FileReceiver receiver) { m_receiver = std::move(receiver); }
     void SetArchiveLister(ArchiveLister* lister) { m_archives = lister; }
@@ -47,6 +54,8 @@ public:
     uint8_t CurrentIncludeSubfolders = 1;
     int32_t SourceFolderCount = 0;
     int64_t LastProgressTick = 0;  // ms of the monotonic clock; 0 refreshes at the next file
+    // Workers that list folders; read when the first pass begins.
+    int PoolSize;
 
     // Forgets the folders entered, before the count and again before the walk.
     void BeginPass();
@@ -73,20 +82,27 @@ private:
     // Why the folder rule left a subfolder out, where the walk logs it.
     enum class NotEntered : uint8_t { No, FolderLink, MountPoint };
     struct Frame;
+    struct Subfolder;
     struct CountVisitor;
     struct WalkVisitor;
     // Folders open at once below the source folder; deeper trees reopen the folders above.
     static constexpr size_t OpenFolderLimit = 32;
+    // Folders scanned ahead of the walk at most: each holds its descriptor and listing.
+    static constexpr size_t ScansAhead = 128;
 
     bool MayEnter(const Identity& folder);
     bool PassesFolderFilter(std::string_view name, std::string_view path) const;
-    bool OpenSubfolder(const Frame& parent, const char* name, unsigned char type, std::string_view path,
-                       bool logSkipped, Frame& child);
-    bool OpenSource(const QString& folder, std::string& path, Frame& root);
+    NotEntered SkippedBySkipJunctions(const ScannedEntry& entry, const char* name, std::string_view path) const;
+    bool OpenSource(const QString& folder, std::string& path, std::shared_ptr<FolderScan>& scan, bool statFiles);
     template <class Visitor>
-    void Traverse(Frame root, std::string& path, Visitor& visitor);
+    void Traverse(std::shared_ptr<FolderScan> root, std::string& path, Visitor& visitor, bool statFiles);
+    bool MakeFrame(std::shared_ptr<FolderScan> scan, Frame& frame, std::string& path, bool statFiles);
+    void ScanAhead(Frame& frame, bool statFiles);
+    std::shared_ptr<FolderScan> RequestScan(const Frame& parent, const Subfolder& subfolder, bool statFiles);
+    bool WaitFor(FolderScan& scan, bool walkPass);
     void Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path);
-    void FileEntry(const Frame& listing, const char* name, std::string& path, size_t folderLength);
+    void FileEntry(const Frame& listing, const ScannedEntry& entry, std::string& path, size_t folderLength);
+    void PauseWalk();
     void ShowCountStatus(std::string_view folder);
     void LogFolderError(std::string_view path, int32_t error, const QString& position);
 
@@ -101,4 +117,6 @@ private:
     std::unordered_set<Identity, IdentityHash> m_entered;
     std::unordered_set<Identity, IdentityHash> m_neverEntered;
     int32_t m_lastPercent = 0;
+    std::unique_ptr<FolderScanner> m_scanner;
+    size_t m_scansOut = 0;  // requested and not yet taken or dropped
 };

@@ -1,0 +1,69 @@
+#include "search/WorkerPool.h"
+
+#include <algorithm>
+
+int WorkerPool::HardwareSize()
+{
+    const auto cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, 16);
+}
+
+WorkerPool::WorkerPool(int size)
+{
+    const int count = std::max(size, 1);
+    m_threads.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_threads.emplace_back([this] { Work(); });
+}
+
+WorkerPool::~WorkerPool()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+        m_jobs.clear();
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads)
+        thread.join();
+}
+
+void WorkerPool::Submit(std::function<void()> job)
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_jobs.push_back(std::move(job));
+    }
+    m_wake.notify_one();
+}
+
+void WorkerPool::Hold()
+{
+    const std::lock_guard lock(m_mutex);
+    m_held = true;
+}
+
+void WorkerPool::Release()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = false;
+    }
+    m_wake.notify_all();
+}
+
+void WorkerPool::Work()
+{
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || (!m_held && !m_jobs.empty()); });
+            if (m_stopping)
+                return;
+            job = std::move(m_jobs.front());
+            m_jobs.pop_front();
+        }
+        job();
+    }
+}
