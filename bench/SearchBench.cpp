@@ -2,8 +2,9 @@
 // duplicate finders. Groups go to standard output, one path a line and a blank line after each group;
 // a summary goes to standard error.
 //
-//   zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] [--] FOLDER...
+//   zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] [--pool N] [--] FOLDER...
 //     -s34            the criteria digits of the command line (digit n = criterion n - 1); default 34
+//     --pool N        the engine's worker threads; default the processor's cores, at most 16
 //     --skip-empty    leave empty files out
 //     --follow-links  enter folder links (every folder still once)
 //     --zip, --rar    search the members of ZIP and RAR archives too
@@ -108,7 +109,8 @@ public:
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] [--] FOLDER...\n");
+                 "usage: zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] [--pool N] [--] "
+                 "FOLDER...\n");
     return 2;
 }
 
@@ -122,6 +124,7 @@ int main(int argc, char** argv)
     std::vector<SourceFolderChoice> folders;
     const QStringList args = app.arguments().mid(1);
     bool optionsEnded = false;
+    int poolSize = 0;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         if (optionsEnded)
@@ -140,6 +143,8 @@ int main(int argc, char** argv)
             setup.ScanZip = true;
         else if (arg == u"--rar")
             setup.ScanRar = true;
+        else if (arg == u"--pool" && i + 1 < args.size() && args[i + 1].toInt() > 0)
+            poolSize = args[++i].toInt();
         else if (arg.startsWith(u'-'))
             return Usage();
         else
@@ -175,6 +180,8 @@ int main(int argc, char** argv)
     rows.setLevelSorts();
     SearchResultSink sink(rows);
     SearchRun search(parameters, filters, statistics, control, window, sink, comparer, log);
+    if (poolSize > 0)
+        search.walk().PoolSize = poolSize;
     NoArchiveExtractionView extractionView;
     ArchiveMembers archives(parameters, scratch, search.walk(), statistics, control, extractionView, log);
     archives.SetFileReceiver(search.memberReceiver());

@@ -4,6 +4,7 @@
 #include "core/modMain.h"
 
 #include <QVariant>
+#include <atomic>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -25,6 +26,18 @@ auto ZxTry(Body&& body, OnError&& onError) noexcept -> std::invoke_result_t<Body
 // No exception leaves it.
 //
 //   int Count(const QString& path) { return ZxTrap("Count", "z_Example", [&] { ... }, path); }
+// A value as the error report prints it; an atomic one as it stands when the report is written.
+template <class T>
+QVariant TrapValue(const T& value)
+{
+    return QVariant::fromValue(value);
+}
+template <class T>
+QVariant TrapValue(const std::atomic<T>& value)
+{
+    return QVariant::fromValue(value.load());
+}
+
 template <class Body, class... Values>
 auto ZxTrap(const char* procName, const char* moduleName, Body&& body, const Values&... values) noexcept
     -> std::invoke_result_t<Body>
@@ -32,7 +45,7 @@ auto ZxTrap(const char* procName, const char* moduleName, Body&& body, const Val
     using Result = std::invoke_result_t<Body>;
     return ZxTry(std::forward<Body>(body), [&](const ZxError& error) {
         modMain::ReportError(QString::fromUtf8(procName), QString::fromUtf8(moduleName), error.Line, error,
-                             std::vector<QVariant>{QVariant::fromValue(values)...});
+                             std::vector<QVariant>{TrapValue(values)...});
         if constexpr (!std::is_void_v<Result>)
             return Result{};
     });

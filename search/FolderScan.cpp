@@ -8,7 +8,6 @@
 #include "search/SearchText.h"
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -129,53 +128,16 @@ void UniqueFd::reset(int fd) noexcept
     m_fd = fd;
 }
 
-void ScanFolder(FolderScanRequest& request, FolderScan& scan)
+void FolderScan::Run() noexcept
 {
-    if (RunState == RunCancel || !OpenFolder(request, scan))
-        return;
-    scan.Opened = true;
-    ListFolder(request, scan);
-}
-
-std::shared_ptr<FolderScan> FolderScanner::Submit(FolderScanRequest request)
-{
-    auto scan = std::make_shared<FolderScan>();
-    scan->Request = std::move(request);
-    m_pool.Submit([this, scan] { Run(*scan); });
-    return scan;
-}
-
-bool FolderScanner::Run(FolderScan& scan)
-{
-    if (scan.Taken.exchange(true, std::memory_order_acq_rel))
-        return false;
     try {
-        ScanFolder(scan.Request, scan);
+        if (RunState == RunCancel || !OpenFolder(Request, *this))
+            return;
+        Opened = true;
+        ListFolder(Request, *this);
     } catch (...) {
         // Memory ran out: the folder is left as unlisted.
-        scan.Entries.clear();
+        Opened = false;
+        Entries.clear();
     }
-    {
-        const std::lock_guard lock(m_mutex);
-        scan.Done.store(true, std::memory_order_release);
-    }
-    m_done.notify_all();
-    return true;
-}
-
-bool FolderScanner::Wait(FolderScan& scan, const std::function<bool()>& meanwhile)
-{
-    using namespace std::chrono_literals;
-    if (Run(scan))
-        return true;
-    while (!scan.Done.load(std::memory_order_acquire)) {
-        {
-            std::unique_lock lock(m_mutex);
-            if (m_done.wait_for(lock, 20ms, [&] { return scan.Done.load(std::memory_order_acquire); }))
-                return true;
-        }
-        if (!meanwhile())
-            return false;
-    }
-    return true;
 }

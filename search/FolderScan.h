@@ -3,12 +3,8 @@
 #include "platform/FindData.h"
 #include "search/WorkerPool.h"
 
-#include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,12 +68,10 @@ struct FolderScanRequest {
     bool FollowLinks = false;    // folder links may be entered
 };
 
-// A folder listed whole on a worker: its descriptor (open until taken) and its entries. The UI thread
-// reads it only after Done. Whoever takes it first scans it: a worker, or the UI thread when it
-// needs the folder before any worker got to it.
-struct FolderScan {
+// A folder listed whole on a worker (or on the UI thread when it needs the folder before any worker
+// got to it): its descriptor (open until taken) and its entries, read by the UI thread once done.
+struct FolderScan : PoolTask {
     FolderScanRequest Request;
-    std::atomic<bool> Taken{false};
     UniqueFd Fd;
     uint64_t Dev = 0;
     uint64_t Ino = 0;
@@ -86,32 +80,10 @@ struct FolderScan {
     bool Opened = false;     // a folder, not on a system file system, listed
     std::vector<ScannedEntry> Entries;
     std::string Names;
-    std::atomic<bool> Done{false};
 
     const char* NameOf(const ScannedEntry& entry) const { return Names.data() + entry.NameAt; }
-};
 
-// Opens and lists one folder. Runs on a worker; reads nothing shared but RunState (a cancel ends
-// the listing early).
-void ScanFolder(FolderScanRequest& request, FolderScan& scan);
-
-// Hands folder scans to its worker pool and waits for them on the UI thread.
-class FolderScanner {
-public:
-    explicit FolderScanner(int poolSize) : m_pool(poolSize) {}
-
-    std::shared_ptr<FolderScan> Submit(FolderScanRequest request);
-    // Waits until the scan is done, scanning it here when no worker has begun; between short waits
-    // `meanwhile` runs (events, pause) and may answer false to give up (a cancel): the scan is left
-    // to its worker then.
-    bool Wait(FolderScan& scan, const std::function<bool()>& meanwhile);
-    WorkerPool& Pool() { return m_pool; }
-
-private:
-    // True when this call took the scan and did it.
-    bool Run(FolderScan& scan);
-
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    WorkerPool m_pool;  // last: its workers are joined before what they signal goes
+protected:
+    // Opens and lists the folder; reads nothing shared but RunState (a cancel ends the listing early).
+    void Run() noexcept override;
 };

@@ -11,6 +11,7 @@
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
 #include "search/FolderScan.h"
+#include "search/WorkerPool.h"
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 #include "search/SearchParameters.h"
@@ -96,8 +97,8 @@ void FolderWalk::BeginPass()
 {
     m_entered.clear();
     LastProgressTick = 0;
-    if (!m_scanner || m_scanner->Pool().Size() != std::max(PoolSize, 1))
-        m_scanner = std::make_unique<FolderScanner>(PoolSize);
+    if (!m_pool || m_pool->Size() != std::max(PoolSize, 1))
+        m_pool = std::make_unique<WorkerPool>(PoolSize);
 }
 
 int64_t FolderWalk::TickNow()
@@ -151,12 +152,13 @@ bool FolderWalk::OpenSource(const QString& folder, std::string& path, std::share
     if (fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode) || SystemFileSystems::IsOnSystemFileSystem(fd.get())
         || !MayEnter({st.st_dev, st.st_ino}))
         return false;
-    FolderScanRequest request;
+    scan = std::make_shared<FolderScan>();
+    FolderScanRequest& request = scan->Request;
     request.Folder = std::move(fd);
     request.StatFiles = statFiles;
     request.LookUpFolders = CurrentIncludeSubfolders == 1;
     request.FollowLinks = !m_parameters.SkipJunctions;
-    scan = m_scanner->Submit(std::move(request));
+    m_pool->Submit(scan);
     return WaitFor(*scan, statFiles) && scan->Opened;
 }
 
@@ -204,7 +206,8 @@ void FolderWalk::ScanAhead(Frame& frame, bool statFiles)
 std::shared_ptr<FolderScan> FolderWalk::RequestScan(const Frame& parent, const Subfolder& subfolder, bool statFiles)
 {
     const ScannedEntry& entry = parent.scan->Entries[subfolder.Entry];
-    FolderScanRequest request;
+    auto scan = std::make_shared<FolderScan>();
+    FolderScanRequest& request = scan->Request;
     request.Parent = UniqueFd(fcntl(parent.Fd(), F_DUPFD_CLOEXEC, 0));
     request.Name = parent.scan->NameOf(entry);
     request.ViaLink = entry.Type == DT_LNK;
@@ -214,25 +217,26 @@ std::shared_ptr<FolderScan> FolderWalk::RequestScan(const Frame& parent, const S
     request.LookUpFolders = CurrentIncludeSubfolders == 1;
     request.FollowLinks = !m_parameters.SkipJunctions;
     ++m_scansOut;
-    return m_scanner->Submit(std::move(request));
+    m_pool->Submit(scan);
+    return scan;
 }
 
 // Waits for a scan with the window live; in the walk's pass a pause holds the pool meanwhile. False
 // on a cancel.
 bool FolderWalk::WaitFor(FolderScan& scan, bool walkPass)
 {
-    return m_scanner->Wait(scan, [&] {
+    return m_pool->Await(scan, [&] {
         if (walkPass && RunState == RunPause)
             PauseWalk();
         else
             m_control.LetEventsThrough();
         return RunState != RunCancel;
-    }) || RunState != RunCancel;
+    });
 }
 
 void FolderWalk::PauseWalk()
 {
-    const WorkerPoolHold hold(m_scanner->Pool());
+    const WorkerPoolHold hold(*m_pool);
     m_control.Pause();
 }
 

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
-class FolderScanner;
+class WorkerPool;
 class RunControl;
 class SearchLog;
 struct FolderScan;
@@ -117,6 +117,6 @@ private:
     std::unordered_set<Identity, IdentityHash> m_entered;
     std::unordered_set<Identity, IdentityHash> m_neverEntered;
     int32_t m_lastPercent = 0;
-    std::unique_ptr<FolderScanner> m_scanner;
+    std::unique_ptr<WorkerPool> m_pool;
     size_t m_scansOut = 0;  // requested and not yet taken or dropped
 };

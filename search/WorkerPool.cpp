@@ -1,6 +1,7 @@
 #include "search/WorkerPool.h"
 
 #include <algorithm>
+#include <chrono>
 
 int WorkerPool::HardwareSize()
 {
@@ -35,6 +36,40 @@ void WorkerPool::Submit(std::function<void()> job)
         m_jobs.push_back(std::move(job));
     }
     m_wake.notify_one();
+}
+
+void WorkerPool::Submit(std::shared_ptr<PoolTask> task)
+{
+    Submit([this, task = std::move(task)] { TryRun(*task); });
+}
+
+bool WorkerPool::TryRun(PoolTask& task)
+{
+    if (task.m_taken.exchange(true, std::memory_order_acq_rel))
+        return false;
+    task.Run();
+    {
+        const std::lock_guard lock(m_doneMutex);
+        task.m_done.store(true, std::memory_order_release);
+    }
+    m_taskDone.notify_all();
+    return true;
+}
+
+bool WorkerPool::Await(PoolTask& task, const std::function<bool()>& meanwhile)
+{
+    using namespace std::chrono_literals;
+    if (TryRun(task))
+        return true;
+    for (;;) {
+        {
+            std::unique_lock lock(m_doneMutex);
+            if (m_taskDone.wait_for(lock, 20ms, [&] { return task.IsDone(); }))
+                return true;
+        }
+        if (!meanwhile())
+            return task.IsDone();
+    }
 }
 
 void WorkerPool::Hold()

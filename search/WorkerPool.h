@@ -1,12 +1,31 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+// A job whose answer one thread needs: a worker does it, or the needing thread itself when no worker
+// has begun it yet, so waiting never costs a hand-over while the workers are busy elsewhere.
+class PoolTask {
+public:
+    virtual ~PoolTask() = default;
+    bool IsDone() const { return m_done.load(std::memory_order_acquire); }
+
+protected:
+    // Must not throw.
+    virtual void Run() noexcept = 0;
+
+private:
+    friend class WorkerPool;
+    std::atomic<bool> m_taken{false};
+    std::atomic<bool> m_done{false};
+};
 
 // Threads for the system-call-bound stages of a search (listing, statx, reading). Jobs run in the
 // order they were handed in, each on whichever worker is free; they touch nothing the UI thread
@@ -24,18 +43,26 @@ public:
 
     int Size() const { return static_cast<int>(m_threads.size()); }
     void Submit(std::function<void()> job);
+    void Submit(std::shared_ptr<PoolTask> task);
+    // Waits until the task is done, doing it here when no worker has begun it; between short waits
+    // `meanwhile` runs (events, pause) and may answer false to give up, leaving the task to its worker.
+    bool Await(PoolTask& task, const std::function<bool()>& meanwhile);
     // A pause of the run: jobs that run finish, no further one starts until Release.
     void Hold();
     void Release();
 
 private:
     void Work();
+    // True when this call took the task and did it.
+    bool TryRun(PoolTask& task);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     bool m_held = false;
     bool m_stopping = false;
+    std::mutex m_doneMutex;
+    std::condition_variable m_taskDone;
     std::vector<std::thread> m_threads;
 };
 

@@ -57,6 +57,59 @@ TEST(WorkerPool, AHoldLetsNoJobStartUntilReleased)
     EXPECT_EQ(started, 10);
 }
 
+// A task that counts where it ran.
+class CountingTask : public PoolTask {
+public:
+    std::atomic<bool> onWorker{false};
+    std::thread::id caller = std::this_thread::get_id();
+
+protected:
+    void Run() noexcept override { onWorker = std::this_thread::get_id() != caller; }
+};
+
+TEST(WorkerPool, ATaskIsDoneOnceByAWorkerOrByTheThreadThatAwaitsIt)
+{
+    WorkerPool pool(2);
+    // Held, no worker begins it: the awaiting thread does it at once.
+    pool.Hold();
+    auto queued = std::make_shared<CountingTask>();
+    pool.Submit(queued);
+    EXPECT_TRUE(pool.Await(*queued, [] { return false; }));
+    EXPECT_TRUE(queued->IsDone());
+    EXPECT_FALSE(queued->onWorker);
+    pool.Release();
+
+    // Begun by a worker: awaited, not done twice.
+    std::atomic<int> runs{0};
+    struct SlowTask : PoolTask {
+        std::atomic<int>* runs = nullptr;
+        std::atomic<bool> begun{false};
+        void Run() noexcept override
+        {
+            begun = true;
+            std::this_thread::sleep_for(60ms);
+            ++*runs;
+        }
+    };
+    auto slow = std::make_shared<SlowTask>();
+    slow->runs = &runs;
+    pool.Submit(slow);
+    while (!slow->begun)
+        std::this_thread::sleep_for(1ms);
+    int waits = 0;
+    EXPECT_TRUE(pool.Await(*slow, [&] { return ++waits < 100; }));
+    EXPECT_EQ(runs, 1);
+    EXPECT_GT(waits, 0);  // the thread was called back while it waited
+
+    // Given up: left to its worker.
+    auto given = std::make_shared<SlowTask>();
+    given->runs = &runs;
+    pool.Submit(given);
+    while (!given->begun)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_FALSE(pool.Await(*given, [] { return false; }));
+}
+
 TEST(WorkerPool, EndingWaitsForRunningJobsAndDropsTheRest)
 {
     std::atomic<int> started{0};
