@@ -199,7 +199,7 @@ int main(int argc, char** argv)
                  "wall seconds: %.3f\npeak resident memory: %.1f MB\n",
                  static_cast<long long>(statistics.FilesChecked), static_cast<long long>(statistics.Groups),
                  statistics.DuplicateFiles, static_cast<long long>(statistics.Comparisons),
-                 static_cast<long long>(comparer.Counters().BytesRead), wall.nsecsElapsed() / 1e9,
+                 static_cast<long long>(comparer.Counters().BytesRead + search.readAheadCounters().BytesRead), wall.nsecsElapsed() / 1e9,
                  usage.ru_maxrss / 1024.0);
     scratch.Remove();
     cancelOnSignals.Reraise();

@@ -252,7 +252,7 @@ CompareResult ContentComparer::CompareBlocks(const RegularFile& file1, const Reg
         }
         if (RunState == RunCancel)
             return CompareStopped;
-        if (RunState == RunSkip) {
+        if (RunState == RunSkip && !m_leaveSkipAlone) {
             RunState = RunRunning;
             return CompareStopped;
         }

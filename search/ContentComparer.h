@@ -45,6 +45,8 @@ public:
     bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2) override;
 
     const ComparisonCounters& Counters() const { return m_counters; }
+    // A comparer that reads ahead of the window: a skip is not its to take, it reads on.
+    void LeaveSkipAlone() { m_leaveSkipAlone = true; }
     const CompareBufferSizes& BufferSizes() const { return m_sizes; }
     int32_t EndBlockSize() const { return m_endBlockSize; }
 
@@ -70,6 +72,7 @@ private:
     std::vector<char> m_buffer1;
     std::vector<char> m_buffer2;
     ComparisonCounters m_counters;
+    bool m_leaveSkipAlone = false;
     bool m_holding = false;
     std::string m_heldPath;
     int m_heldFolder = -1;

@@ -46,6 +46,23 @@ public:
         static_cast<void>(name);
     }
     virtual void ReleaseFile() {}
+    // Hints from the walk: the grouping will soon ask for this comparison (of a stored head with the
+    // file sDatei2, whole files) or this signature. A reader may begin them early; what it answers
+    // when asked is the same.
+    virtual void ExpectComparison(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
+                                  int64_t FileSize2)
+    {
+        static_cast<void>(sDatei1);
+        static_cast<void>(sDatei2);
+        static_cast<void>(FileSize1);
+        static_cast<void>(FileSize2);
+    }
+    virtual void ExpectSignature(const std::string& path, int64_t expectedSize, const ByteRange& range)
+    {
+        static_cast<void>(path);
+        static_cast<void>(expectedSize);
+        static_cast<void>(range);
+    }
     // After CompareFiles_API: true, with both files' quick signatures of the whole file, when that
     // comparison read both files whole, so knowing their signatures later costs no second read.
     virtual bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2)

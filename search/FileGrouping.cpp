@@ -221,6 +221,35 @@ std::string FileGrouping::GetFiles_CheckFile(const CandidateFile& file)
     });
 }
 
+void FileGrouping::anticipate(const CandidateFile& file)
+{
+    const SearchParameters& p = m_parameters;
+    if (!p.Has(CriterionContent) || file.Kind != ArchiveKind::PlainFile)
+        return;
+    Current current;
+    current.parts = SplitName(file.Name);
+    current.extLower = SearchText::LowerUtf8(current.parts.ext);
+    // A file whose compared size needs its tags read first is not anticipated.
+    if ((p.IgnoreMp3Tags && current.extLower == "mp3")
+        || (p.IgnoreExif && (current.extLower == "jpg" || current.extLower == "jpeg")))
+        return;
+    current.realSize = file.Size;
+    current.comparedSize = file.Size;
+    if (file.LinkCount < 0 || !buildKey(file, current))
+        return;
+    const uint32_t first = m_candidates.Find(m_key);
+    if (first == CandidateCollection::None)
+        return;
+    const Candidate& head = m_candidates[first];
+    m_contentPath.assign(file.Path);
+    if (head.NextVariant == CandidateCollection::None) {
+        if (!head.Unreadable)
+            m_reader.ExpectComparison(storedPath(head), m_contentPath, m_candidates.ComparedSize(head), file.Size);
+    } else if (!p.IgnoreMp3Tags && !p.IgnoreExif) {
+        m_reader.ExpectSignature(m_contentPath, file.Size, {0, file.Size});
+    }
+}
+
 void FileGrouping::groupFile(const CandidateFile& file, Current& current)
 {
     const SearchParameters& p = m_parameters;

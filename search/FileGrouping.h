@@ -39,6 +39,10 @@ public:
     // Groups one plain file or archive member; returns its extension in lower case (also when it
     // takes no part and after an error).
     std::string GetFiles_CheckFile(const CandidateFile& file);
+    // Tells the reader which read the grouping of this plain file will most likely ask for, if the
+    // candidates stay as they are until then: the comparison with the one head of its key, or its
+    // own signature once the key has several. Reads nothing and changes nothing here.
+    void anticipate(const CandidateFile& file);
 
     const std::vector<GroupEntry>& groups() const { return m_groups; }
     // Per source folder: the file rows contributed and their real size.

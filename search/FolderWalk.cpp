@@ -61,6 +61,8 @@ struct FolderWalk::Frame {
     std::vector<Subfolder> subfolders;  // in listing order
     size_t nextSubfolder = 0;           // the next one the listing reaches
     size_t requested = 0;               // subfolders before it were handed to the pool
+    size_t anticipated = 0;             // files before it were anticipated
+    bool reopened = false;              // its descriptor is no longer the one listed
 
     int Fd() const { return fd.get(); }
     uint64_t Dev() const { return identity.Dev; }
@@ -256,11 +258,13 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
     if (!visitor.Entered(path))
         return;
     MakeFrame(std::move(root), stack.back(), path, statFiles);
+    if (statFiles)
+        AnticipateFiles(stack.back(), path);
     while (!stack.empty()) {
         Frame& folder = stack.back();
         if (folder.AtEnd()) {
-            if (folder.scan->ReadError != 0)
-                visitor.FolderNotListed(path, folder.scan->ReadError);
+            if (const int error = ListingError(folder); error != 0)
+                visitor.FolderNotListed(path, error);
             Frame done = std::move(stack.back());
             stack.pop_back();
             if (stack.empty())
@@ -275,6 +279,8 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
             if (!visitor.Returned(path))
                 return;
             ScanAhead(parent, statFiles);
+            if (statFiles)
+                AnticipateFiles(parent, path);
             continue;
         }
         const size_t index = folder.next++;
@@ -320,6 +326,8 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
             if (!visitor.Entered(path))
                 return;
             MakeFrame(std::move(opened), child, path, statFiles);
+            if (statFiles)
+                AnticipateFiles(child, path);
             continue;
         }
         if (openError != 0)
@@ -331,7 +339,41 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
         path.resize(folder.pathLength);
         if (RunState == RunCancel)
             return;
+        if (statFiles)
+            AnticipateFiles(folder, path);
     }
+}
+
+// The errno of a listing that failed part-way. The scan read the folder to its end long before the
+// walk got there; one more read, which finds that end again, tells that the folder can still be read.
+int FolderWalk::ListingError(const Frame& folder)
+{
+    if (folder.scan->ReadError != 0 || folder.reopened || folder.Fd() < 0)
+        return folder.scan->ReadError;
+    char end[256];
+    return getdents64(folder.Fd(), end, sizeof end) < 0 && errno != ENOENT ? errno : 0;
+}
+
+// The files from the folder's next entry to its next subfolder that may be entered.
+void FolderWalk::AnticipateFiles(Frame& folder, std::string& path)
+{
+    if (!m_anticipator || folder.Fd() < 0)
+        return;
+    const std::vector<ScannedEntry>& entries = folder.scan->Entries;
+    const size_t end = folder.nextSubfolder < folder.subfolders.size()
+        ? folder.subfolders[folder.nextSubfolder].Entry : entries.size();
+    const size_t folderLength = path.size();
+    for (size_t i = std::max(folder.anticipated, folder.next); i < end; ++i) {
+        const ScannedEntry& entry = entries[i];
+        if (entry.Type != DT_REG)
+            continue;
+        path.append(1, '/').append(folder.scan->NameOf(entry));
+        CandidateFile file;
+        if (Candidate(folder, entry, path, folderLength, file))
+            m_anticipator(file);
+        path.resize(folderLength);
+    }
+    folder.anticipated = std::max(folder.anticipated, end);
 }
 
 // Reopens the folder now on top of the stack, whose descriptor was closed, coming back from its
@@ -345,6 +387,7 @@ void FolderWalk::Reopen(std::vector<Frame>& stack, const Frame& child, const std
         if (fd < 0 || fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || Identity{st.st_dev, st.st_ino} != folder.identity)
             return false;
         folder.fd = std::move(opened);
+        folder.reopened = true;
         return true;
     };
     errno = 0;
@@ -515,18 +558,37 @@ void FolderWalk::FileEntry(const Frame& listing, const ScannedEntry& entry, std:
             LogFolderError(path, entry.StatError, QStringLiteral("GetFiles:1"));
         return;
     }
+    CandidateFile file;
+    if (!Candidate(listing, entry, path, folderLength, file))
+        return;
+    const std::string extension = m_receiver ? m_receiver(file) : std::string();
+
+    if (!m_archives)
+        return;
+    const bool zip = m_parameters.ScanZip && extension == "zip";
+    const bool rar = m_parameters.ScanRar && extension == "rar";
+    if (!zip && !rar)
+        return;
+    ++m_statistics.Archives;
+    m_view.ShowArchives(m_statistics.Archives);
+    if (zip)
+        m_archives->GetFiles_ScanZIP(file.Folder, path);
+    else
+        m_archives->GetFiles_ScanRARwide(path);
+}
+
+bool FolderWalk::Candidate(const Frame& listing, const ScannedEntry& entry, std::string_view path,
+                           size_t folderLength, CandidateFile& file)
+{
     const FindData& data = entry.Data;
     // A file that was replaced by a link or a special file since the listing is not handed on.
-    if (!data.IsRegularFile())
-        return;
-
+    if (!entry.Stated || !data.IsRegularFile())
+        return false;
     const std::string_view folder(path.data(), folderLength);
     const std::string_view fileName(path.data() + folderLength + 1, path.size() - folderLength - 1);
     const int64_t size = z_Filesystem::xGetFileSizeByWFD_W(data);
     if (GetFiles_CheckFileFilter(size, fileName, path, static_cast<int32_t>(data.Nlink)))
-        return;
-
-    CandidateFile file;
+        return false;
     file.Folder = folder;
     file.Name = fileName;
     file.Path = path;
@@ -541,20 +603,7 @@ void FolderWalk::FileEntry(const Frame& listing, const ScannedEntry& entry, std:
     file.Inode = data.Ino;
     file.Uid = data.Uid;
     file.FolderFd = listing.Fd();
-    const std::string extension = m_receiver ? m_receiver(file) : std::string();
-
-    if (!m_archives)
-        return;
-    const bool zip = m_parameters.ScanZip && extension == "zip";
-    const bool rar = m_parameters.ScanRar && extension == "rar";
-    if (!zip && !rar)
-        return;
-    ++m_statistics.Archives;
-    m_view.ShowArchives(m_statistics.Archives);
-    if (zip)
-        m_archives->GetFiles_ScanZIP(folder, path);
-    else
-        m_archives->GetFiles_ScanRARwide(path);
+    return true;
 }
 
 void FolderWalk::LogFolderError(std::string_view path, int32_t error, const QString& position)

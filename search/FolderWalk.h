@@ -47,6 +47,12 @@ public:
     ~FolderWalk();
 
     void SetFileReceiver(FileReceiver receiver) { m_receiver = std::move(receiver); }
+    // Told of the files of a folder's listing a little before they are handed on, in the walk's pass;
+    // the same files, filters applied, as far as the next subfolder that is entered.
+    void SetFileAnticipator(std::function<void(const CandidateFile&)> anticipator)
+    {
+        m_anticipator = std::move(anticipator);
+    }
     void SetArchiveLister(ArchiveLister* lister) { m_archives = lister; }
 
     // The values of the run that the count and the walk read.
@@ -102,6 +108,11 @@ private:
     bool WaitFor(FolderScan& scan, bool walkPass);
     void Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path);
     void FileEntry(const Frame& listing, const ScannedEntry& entry, std::string& path, size_t folderLength);
+    // The file as the receiver gets it; false when it is not handed on (no regular file, filtered).
+    bool Candidate(const Frame& listing, const ScannedEntry& entry, std::string_view path, size_t folderLength,
+                   CandidateFile& file);
+    void AnticipateFiles(Frame& folder, std::string& path);
+    static int ListingError(const Frame& folder);
     void PauseWalk();
     void ShowCountStatus(std::string_view folder);
     void LogFolderError(std::string_view path, int32_t error, const QString& position);
@@ -113,6 +124,7 @@ private:
     SearchProgressView& m_view;
     SearchLog& m_log;
     FileReceiver m_receiver;
+    std::function<void(const CandidateFile&)> m_anticipator;
     ArchiveLister* m_archives = nullptr;
     std::unordered_set<Identity, IdentityHash> m_entered;
     std::unordered_set<Identity, IdentityHash> m_neverEntered;

@@ -8,6 +8,7 @@
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"
 #include "platform/z_FilesystemShell.h"
+#include "search/ContentReadAhead.h"
 #include "search/SearchParameters.h"
 #include "search/SearchProgressView.h"
 
@@ -35,10 +36,12 @@ SearchRun::SearchRun(SearchParameters& parameters, const FilterSet& filters, Sea
                      RunControl& control, SearchProgressView& view, ResultSink& sink, ContentReader& reader,
                      SearchLog& log)
     : m_parameters(parameters), m_statistics(statistics), m_view(view), m_sink(sink),
-      m_reader(reader), m_log(log), m_walk(parameters, filters, statistics, control, view, log)
+      m_reader(reader), m_control(control), m_log(log), m_walk(parameters, filters, statistics, control, view, log)
 {
     m_walk.SetFileReceiver(fileReceiver());
 }
+
+SearchRun::~SearchRun() = default;
 
 FolderWalk::FileReceiver SearchRun::fileReceiver()
 {
@@ -119,7 +122,14 @@ bool SearchRun::countFiles(const QString& searchDescription)
 
 SearchWalkOutcome SearchRun::walkFiles()
 {
-    m_grouping.emplace(m_parameters, m_reader, m_sink, m_log, m_statistics);
+    // Only the comparer's own answers can be given ahead: a worker reads as it does.
+    ContentReader* reader = &m_reader;
+    if (auto* comparer = dynamic_cast<ContentComparer*>(&m_reader); comparer && m_parameters.Has(CriterionContent)) {
+        m_readAhead = std::make_unique<ContentReadAhead>(*comparer, m_walk.PoolSize, m_control);
+        reader = m_readAhead.get();
+        m_walk.SetFileAnticipator([this](const CandidateFile& file) { m_grouping->anticipate(file); });
+    }
+    m_grouping.emplace(m_parameters, *reader, m_sink, m_log, m_statistics);
     m_grouping->reserve(static_cast<size_t>(m_countedTotal));
     m_walk.BeginPass();
     for (size_t j = 0; j < m_sourceFolders.size(); ++j) {
@@ -141,6 +151,11 @@ SearchWalkOutcome SearchRun::walkFiles()
     }
     outcome.groupsKept = static_cast<int64_t>(groups.size() - outcome.singleFolderGroups.size());
     m_grouping->releaseCandidates();
+    m_walk.SetFileAnticipator(nullptr);
+    if (m_readAhead) {
+        m_readAheadCounters = m_readAhead->WorkerCounters();
+        m_readAhead.reset();
+    }
     return outcome;
 }
 

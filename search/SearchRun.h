@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/ContentComparer.h"
 #include "search/FileGrouping.h"
 #include "search/FolderWalk.h"
 #include "search/ResultSink.h"
@@ -9,9 +10,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class ContentReadAhead;
 class ContentReader;
 class RunControl;
 class SearchProgressView;
@@ -57,6 +60,7 @@ class SearchRun {
 public:
     SearchRun(SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
               RunControl& control, SearchProgressView& view, ResultSink& sink, ContentReader& reader, SearchLog& log);
+    ~SearchRun();
 
     // Starts the run's clock and counters and takes the checked folders that exist as the source
     // folders; with one of them DifferentSourceFoldersOnly is off for the run. Without a criterion
@@ -72,6 +76,8 @@ public:
     SearchSummary summarise(int64_t groupsKept);
 
     const std::vector<SourceFolderEntry>& SourceFolderList() const { return m_sourceFolders; }
+    // What the pool's read-ahead read in the last walk (the window's own reader counts the rest).
+    const ComparisonCounters& readAheadCounters() const { return m_readAheadCounters; }
     FolderWalk& walk() { return m_walk; }
     // Groups one file (GetFiles_CheckFile): the walk hands files to it, the archive listers their
     // members. Called during the walk only.
@@ -89,8 +95,11 @@ private:
     SearchProgressView& m_view;
     ResultSink& m_sink;
     ContentReader& m_reader;
+    RunControl& m_control;
     SearchLog& m_log;
     FolderWalk m_walk;
+    std::unique_ptr<ContentReadAhead> m_readAhead;  // for the walk, where the reader is the comparer
+    ComparisonCounters m_readAheadCounters;
     std::optional<FileGrouping> m_grouping;
     std::vector<SourceFolderEntry> m_sourceFolders;
     double m_runStart = 0;

@@ -1,6 +1,7 @@
 #include "search/WorkerPool.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <chrono>
 
 int WorkerPool::HardwareSize()
@@ -9,12 +10,12 @@ int WorkerPool::HardwareSize()
     return std::clamp(cores, 1, 16);
 }
 
-WorkerPool::WorkerPool(int size)
+WorkerPool::WorkerPool(int size, bool privateDescriptors)
 {
     const int count = std::max(size, 1);
     m_threads.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
-        m_threads.emplace_back([this] { Work(); });
+        m_threads.emplace_back([this, privateDescriptors] { Work(privateDescriptors); });
 }
 
 WorkerPool::~WorkerPool()
@@ -52,7 +53,8 @@ bool WorkerPool::TryRun(PoolTask& task)
         const std::lock_guard lock(m_doneMutex);
         task.m_done.store(true, std::memory_order_release);
     }
-    m_taskDone.notify_all();
+    if (m_awaiting.load(std::memory_order_acquire) > 0)
+        m_taskDone.notify_all();
     return true;
 }
 
@@ -61,10 +63,19 @@ bool WorkerPool::Await(PoolTask& task, const std::function<bool()>& meanwhile)
     using namespace std::chrono_literals;
     if (TryRun(task))
         return true;
+    // Most tasks take microseconds: a short spin spares the sleep and the wake-up.
+    const auto spinUntil = std::chrono::steady_clock::now() + 200us;
+    while (!task.IsDone() && std::chrono::steady_clock::now() < spinUntil)
+        std::this_thread::yield();
     for (;;) {
+        if (task.IsDone())
+            return true;
         {
             std::unique_lock lock(m_doneMutex);
-            if (m_taskDone.wait_for(lock, 20ms, [&] { return task.IsDone(); }))
+            m_awaiting.fetch_add(1, std::memory_order_acq_rel);
+            const bool done = m_taskDone.wait_for(lock, 20ms, [&] { return task.IsDone(); });
+            m_awaiting.fetch_sub(1, std::memory_order_acq_rel);
+            if (done)
                 return true;
         }
         if (!meanwhile())
@@ -87,8 +98,11 @@ void WorkerPool::Release()
     m_wake.notify_all();
 }
 
-void WorkerPool::Work()
+void WorkerPool::Work(bool privateDescriptors)
 {
+    // Without a table of its own the worker shares the process's; nothing else changes.
+    if (privateDescriptors)
+        unshare(CLONE_FILES);
     for (;;) {
         std::function<void()> job;
         {

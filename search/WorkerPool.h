@@ -35,7 +35,10 @@ public:
     // The size a search uses: the processor's cores, capped at 16.
     static int HardwareSize();
 
-    explicit WorkerPool(int size);
+    // With privateDescriptors each worker gets a descriptor table of its own (a copy, at its start):
+    // workers that open and close files by path then do not contend for one table. Their jobs can
+    // use no descriptor that others open later.
+    explicit WorkerPool(int size, bool privateDescriptors = false);
     // Waits for the jobs that have started; jobs not yet started are dropped.
     ~WorkerPool();
     WorkerPool(const WorkerPool&) = delete;
@@ -52,7 +55,7 @@ public:
     void Release();
 
 private:
-    void Work();
+    void Work(bool privateDescriptors);
     // True when this call took the task and did it.
     bool TryRun(PoolTask& task);
 
@@ -63,6 +66,7 @@ private:
     bool m_stopping = false;
     std::mutex m_doneMutex;
     std::condition_variable m_taskDone;
+    std::atomic<int> m_awaiting{0};  // threads waiting for a task to be done
     std::vector<std::thread> m_threads;
 };
 
