@@ -90,8 +90,8 @@ CompareResult ContentComparer::CompareFiles_API(const std::string& sDatei1, cons
     const CompareResult result = ZxTry(
         [&] { return Compare(sDatei1, sDatei2, MP3Files, tags2, JpegFiles, FileSize1, FileSize2); },
         [&](const ZxError& error) {
-            m_log.LogError(z_Translate::TL(3761, QStringLiteral("'CompareFiles' Zeile %1, Fehler %2 - %3"),
-                                           error.Line, error.Number, error.Description));
+            LogFailure([&] { return z_Translate::TL(3761, QStringLiteral("'CompareFiles' Zeile %1, Fehler %2 - %3"),
+                                           error.Line, error.Number, error.Description); });
             return CompareUnexpectedError;
         });
     m_view.ShowIdle();
@@ -145,15 +145,15 @@ CompareResult ContentComparer::Compare(const std::string& path1, const std::stri
     std::optional<RegularFile> own1;
     const RegularFile& file1 = Open(path1, own1);
     if (!file1.IsOpen()) {
-        m_log.LogError(z_Translate::TL(3753, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
-                                       SearchText::ToQString(path1), ErrorText(file1.Error())));
+        LogFailure([&] { return z_Translate::TL(3753, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
+                                       SearchText::ToQString(path1), ErrorText(file1.Error())); });
         return CompareOpenFailed1;
     }
     std::optional<RegularFile> own2;
     const RegularFile& file2 = Open(path2, own2);
     if (!file2.IsOpen()) {
-        m_log.LogError(z_Translate::TL(3754, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
-                                       SearchText::ToQString(path2), ErrorText(file2.Error())));
+        LogFailure([&] { return z_Translate::TL(3754, QStringLiteral("Die Datei '%1' konnte nicht geöffnet werden. Fehler: %2"),
+                                       SearchText::ToQString(path2), ErrorText(file2.Error())); });
         return CompareOpenFailed2;
     }
     m_view.ShowPair(path1, path2, file1.Size());
@@ -252,7 +252,7 @@ CompareResult ContentComparer::CompareBlocks(const RegularFile& file1, const Reg
         }
         if (RunState == RunCancel)
             return CompareStopped;
-        if (RunState == RunSkip && !m_leaveSkipAlone) {
+        if (RunState == RunSkip && !m_readingAhead) {
             RunState = RunRunning;
             return CompareStopped;
         }
@@ -265,16 +265,22 @@ CompareResult ContentComparer::CompareBlocks(const RegularFile& file1, const Reg
     }
 }
 
+void ContentComparer::LogFailure(const std::function<QString()>& text)
+{
+    // Ahead of the window a failure is only counted: it is read and worded again where it is seen.
+    m_log.LogError(m_readingAhead ? QString() : text());
+}
+
 void ContentComparer::LogAccessError(const std::string& path, int error, const QString& position)
 {
-    m_log.LogError(z_Translate::TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
-                                   SearchText::ToQString(path), ErrorText(error), position));
+    LogFailure([&] { return z_Translate::TL(3748, QStringLiteral("Beim Zugriff auf die Datei '%1' ist ein Fehler aufgetreten: %2 (%3)"),
+                                   SearchText::ToQString(path), ErrorText(error), position); });
 }
 
 void ContentComparer::LogReadError(int32_t textId, const std::string& path, int error)
 {
-    m_log.LogError(z_Translate::TL(textId, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"),
-                                   SearchText::ToQString(path), ErrorText(error)));
+    LogFailure([&] { return z_Translate::TL(textId, QStringLiteral("Fehler beim Lesen der Datei '%1': %2"),
+                                   SearchText::ToQString(path), ErrorText(error)); });
 }
 
 Mp3Tags ContentComparer::ReadMp3Tags(const RegularFile& file, const std::string& path)

@@ -5,6 +5,7 @@
 #include "search/SearchParameters.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,8 +46,9 @@ public:
     bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2) override;
 
     const ComparisonCounters& Counters() const { return m_counters; }
-    // A comparer that reads ahead of the window: a skip is not its to take, it reads on.
-    void LeaveSkipAlone() { m_leaveSkipAlone = true; }
+    // A comparer that reads ahead of the window, on a worker: a skip is not its to take (it reads on),
+    // and a failure is logged as an empty line, not worded.
+    void ReadAheadOfTheWindow() { m_readingAhead = true; }
     const CompareBufferSizes& BufferSizes() const { return m_sizes; }
     int32_t EndBlockSize() const { return m_endBlockSize; }
 
@@ -61,6 +63,7 @@ private:
                                    const std::string& path1, const std::string& path2);
     CompareResult CompareBlocks(const RegularFile& file1, const RegularFile& file2, int64_t start1, int64_t start2,
                                 int64_t total, const std::string& path1, const std::string& path2);
+    void LogFailure(const std::function<QString()>& text);
     void LogAccessError(const std::string& path, int error, const QString& position);
     void LogReadError(int32_t textId, const std::string& path, int error);
 
@@ -72,7 +75,7 @@ private:
     std::vector<char> m_buffer1;
     std::vector<char> m_buffer2;
     ComparisonCounters m_counters;
-    bool m_leaveSkipAlone = false;
+    bool m_readingAhead = false;
     bool m_holding = false;
     std::string m_heldPath;
     int m_heldFolder = -1;

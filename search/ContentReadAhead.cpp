@@ -23,7 +23,7 @@ public:
     WorkerComparer(const CompareBufferSizes& sizes, int32_t endBlockSize)
         : comparer(sizes, endBlockSize, control, log, view)
     {
-        comparer.LeaveSkipAlone();
+        comparer.ReadAheadOfTheWindow();
     }
     HeadlessRunControl control;
     CountingLog log;

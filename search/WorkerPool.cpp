@@ -100,9 +100,15 @@ void WorkerPool::Release()
 
 void WorkerPool::Work(bool privateDescriptors)
 {
-    // Without a table of its own the worker shares the process's; nothing else changes.
+    // Without a table of its own the worker shares the process's; nothing else changes. The thread
+    // sanitizer keeps one table per process and would take equal numbers in two tables for one
+    // descriptor, so its builds share the table.
+#ifndef __SANITIZE_THREAD__
     if (privateDescriptors)
         unshare(CLONE_FILES);
+#else
+    static_cast<void>(privateDescriptors);
+#endif
     for (;;) {
         std::function<void()> job;
         {
