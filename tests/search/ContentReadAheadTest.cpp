@@ -1,0 +1,129 @@
+#include "SearchTestSupport.h"
+
+#include "core/RunState.h"
+#include "search/ComparisonView.h"
+#include "search/ContentReadAhead.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Bytes(int count, char last = 'z')
+{
+    QByteArray bytes(count, 'a');
+    for (int i = 0; i < count; ++i)
+        bytes[i] = static_cast<char>('a' + i % 23);
+    if (count > 0)
+        bytes[count - 1] = last;
+    return bytes;
+}
+
+// The window's comparer, and the read-ahead over it.
+struct ReadAheadRig {
+    ScriptedRunControl control;
+    RecordingLog log;
+    NoComparisonView view;
+    ContentComparer comparer{{10000, 100000, 10000}, 100000, control, log, view};
+    ContentReadAhead ahead{comparer, 3, control};
+
+    CompareResult Compare(const std::string& a, const std::string& b, int64_t sizeA, int64_t sizeB)
+    {
+        ahead.HoldFile(b, -1, {});
+        const CompareResult result = ahead.CompareFiles_API(a, b, false, {}, false, sizeA, sizeB);
+        ahead.ReleaseFile();
+        return result;
+    }
+};
+
+class ContentReadAheadTest : public ::testing::Test {
+protected:
+    void SetUp() override { RunState = RunRunning; }
+    void TearDown() override { RunState = RunRunning; }
+    Fixture fx;
+};
+
+// Whatever was expected, read ahead or not, the answers and the log are the window's own.
+TEST_F(ContentReadAheadTest, AnswersAndLogLinesAreThoseOfTheWindowsReader)
+{
+    const std::string big = fx.Write(QStringLiteral("big"), Bytes(300000));
+    const std::string bigCopy = fx.Write(QStringLiteral("bigCopy"), Bytes(300000));
+    const std::string bigOther = fx.Write(QStringLiteral("bigOther"), Bytes(300000, 'y'));
+    const std::string small = fx.Write(QStringLiteral("small"), Bytes(100));
+    const std::string smallCopy = fx.Write(QStringLiteral("smallCopy"), Bytes(100));
+    const std::string missing = fx.Path(QStringLiteral("missing"));
+    struct Case {
+        const char* label;
+        std::string first;
+        std::string second;
+        int64_t size;
+        bool expected;  // told ahead
+        CompareResult result;
+        int logLines;
+    };
+    const std::vector<Case> cases{
+        {"equal, ahead", big, bigCopy, 300000, true, CompareEqual, 0},
+        {"equal, not ahead", big, bigCopy, 300000, false, CompareEqual, 0},
+        {"last byte differs, ahead", big, bigOther, 300000, true, CompareDifferent, 0},
+        {"small equal, ahead", small, smallCopy, 100, true, CompareEqual, 0},
+        {"first missing, ahead", missing, bigCopy, 300000, true, CompareOpenFailed1, 1},
+        {"second missing, ahead", big, missing, 300000, true, CompareOpenFailed2, 1},
+    };
+    for (const Case& c : cases) {
+        ReadAheadRig rig;
+        if (c.expected)
+            rig.ahead.ExpectComparison(c.first, c.second, c.size, c.size);
+        EXPECT_EQ(rig.Compare(c.first, c.second, c.size, c.size), c.result) << c.label;
+        EXPECT_EQ(rig.log.lines.size(), c.logLines) << c.label;
+        ReadAheadRig reference;
+        EXPECT_EQ(reference.Compare(c.first, c.second, c.size, c.size), c.result) << c.label;
+        EXPECT_EQ(rig.log.lines, reference.log.lines) << c.label;
+        uint64_t pair[2] = {};
+        uint64_t referencePair[2] = {};
+        EXPECT_EQ(rig.ahead.SignaturesOfLastPair(pair[0], pair[1]),
+                  reference.ahead.SignaturesOfLastPair(referencePair[0], referencePair[1]))
+            << c.label;
+        EXPECT_EQ(pair[0], referencePair[0]) << c.label;
+        EXPECT_EQ(pair[1], referencePair[1]) << c.label;
+    }
+}
+
+TEST_F(ContentReadAheadTest, AnExpectationThatNoLongerFitsIsReadAgain)
+{
+    const std::string a = fx.Write(QStringLiteral("a"), Bytes(5000));
+    const std::string b = fx.Write(QStringLiteral("b"), Bytes(5000));
+    const std::string c = fx.Write(QStringLiteral("c"), Bytes(5000, 'q'));
+    ReadAheadRig rig;
+    // Expected against a, asked against c: the answer is c's.
+    rig.ahead.ExpectComparison(a, b, 5000, 5000);
+    EXPECT_EQ(rig.Compare(c, b, 5000, 5000), CompareDifferent);
+    // An expected signature of another range is not handed on either.
+    rig.ahead.ExpectSignature(b, 5000, {0, 5000});
+    uint64_t whole = 0;
+    uint64_t part = 0;
+    rig.ahead.HoldFile(b, -1, {});
+    EXPECT_TRUE(rig.ahead.QuickSignature(b, 5000, {10, 4000}, part));
+    rig.ahead.ReleaseFile();
+    EXPECT_TRUE(rig.comparer.QuickSignature(b, 5000, {0, 5000}, whole));
+    EXPECT_NE(whole, part);
+    uint64_t direct = 0;
+    EXPECT_TRUE(rig.comparer.QuickSignature(b, 5000, {10, 4000}, direct));
+    EXPECT_EQ(part, direct);
+}
+
+TEST_F(ContentReadAheadTest, ASkipOrCancelEndsTheComparisonAsTheWindowsReaderEndsIt)
+{
+    const std::string a = fx.Write(QStringLiteral("a"), Bytes(400000));
+    const std::string b = fx.Write(QStringLiteral("b"), Bytes(400000));
+    for (int32_t request : {int32_t{RunSkip}, int32_t{RunCancel}}) {
+        ReadAheadRig rig;
+        rig.ahead.ExpectComparison(a, b, 400000, 400000);
+        RunState = request;
+        EXPECT_EQ(rig.Compare(a, b, 400000, 400000), CompareStopped);
+        // A skip is taken once, by the comparison the window waits for; a cancel stays.
+        EXPECT_EQ(RunState, request == RunSkip ? RunRunning : RunCancel);
+        RunState = RunRunning;
+        EXPECT_EQ(rig.Compare(a, b, 400000, 400000), CompareEqual);
+    }
+}
+
+}  // namespace
