@@ -3,7 +3,7 @@
 #include "core/Trap.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/z_Filesystem.h"
 #include "platform/z_FilesystemShell.h"
 

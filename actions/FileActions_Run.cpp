@@ -7,7 +7,7 @@
 #include "core/ValueText.h"
 #include "core/modMain.h"
 #include "core/z_Translate.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/z_Filesystem.h"
 #include "platform/z_FilesystemShell.h"
 

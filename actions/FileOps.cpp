@@ -1,7 +1,7 @@
 #include "actions/FileOps.h"
 
 #include "core/z_Translate.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"

@@ -1,6 +1,7 @@
 #include "core/LogWriter.h"
 
 #include "core/Clock.h"
+#include "core/DiskName.h"
 
 namespace LogWriter {
 
@@ -68,7 +69,7 @@ bool OpenForAppend(QFile& file, int attempts)
 
 bool Write(QFile& file, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    const QByteArray bytes = DiskName::toByteArray(text);
     return file.write(bytes) == bytes.size() && file.flush();
 }
 

@@ -6,7 +6,9 @@
 #include <QString>
 
 // The shared mechanics of the program's logs: one line is the log date of now, " - ", the text and
-// CR LF, in UTF-8; every write opens the file, appends and closes it again.
+// CR LF, in UTF-8; a file name that is no UTF-8 keeps its own bytes, so the log names the file as
+// the system does and a search for the name finds it. Every write opens the file, appends and closes
+// it again.
 namespace LogWriter {
 
 // "dd.MM.yyyy HH:mm:ss" whatever the locale, the date alone at exactly midnight. It holds no "-",

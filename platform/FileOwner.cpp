@@ -1,7 +1,7 @@
 #include "platform/FileOwner.h"
 
 #include "core/Trap.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/UserAccounts.h"
 
 #include <QFile>

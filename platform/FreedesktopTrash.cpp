@@ -1,6 +1,6 @@
 #include "platform/FreedesktopTrash.h"
 
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/OsFile.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #include "platform/z_FilesystemShell.h"
 
 #include "core/Trap.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/FreedesktopTrash.h"
 #include "platform/MountTable.h"
 #include "platform/z_API_Helper_Functions.h"

@@ -1,6 +1,6 @@
 #include "preview/PreviewTextFile.h"
 
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "search/RegularFile.h"
 

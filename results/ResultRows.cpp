@@ -4,7 +4,7 @@
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 #include "kit/CellFormat.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/z_API_Helper_Functions.h"
 
 #include <QScopeGuard>

@@ -5,7 +5,7 @@
 #include "core/Trap.h"
 #include "core/z_Translate.h"
 #include "platform/DirListing.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/FindData.h"
 #include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"

@@ -1,6 +1,6 @@
 #include "search/RarArchive.h"
 
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/FindData.h"
 #include "rarhelper/RarHelperProtocol.h"
 #include "search/unrar.h"

@@ -3,7 +3,7 @@
 #include "core/RunState.h"
 #include "core/ValueText.h"
 #include "core/z_Translate.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "platform/z_Filesystem.h"

@@ -1,7 +1,7 @@
 #include "core/Trap.h"
 #include "kit/ui/TreeGridModel.h"
 #include "kit/ui/TreeGridView.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "platform/FileOwner.h"
 #include "platform/ui/z_FilesystemDesktop.h"
 #include "platform/z_Filesystem.h"

@@ -6,7 +6,7 @@
 #include "core/z_Translate.h"
 #include "kit/ui/CommandBars.h"
 #include "kit/ui/CommandStatusBar.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "results/SearchResultRun.h"
 #include "results/SearchResultSink.h"
 #include "results/ui/ResultGrid.h"

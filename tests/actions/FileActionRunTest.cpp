@@ -1,6 +1,6 @@
 #include "tests/actions/ActionsFixture.h"
 
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 
 #include <QFileInfo>
 #include <QScopeGuard>

@@ -1,6 +1,7 @@
 #include "CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
 
+#include "core/DiskName.h"
 #include "core/LogWriter.h"
 #include "core/modMain.h"
 #include "core/z_MainInit.h"
@@ -139,4 +140,20 @@ TEST(LogDate, ReadsBackOnlyItsOwnForms)
             EXPECT_EQ(LogWriter::LogDate(parsed), QString::fromLatin1(c.text)) << "written as read";
         }
     }
+}
+
+// A name the system holds in bytes that are no UTF-8 is logged with those bytes, so the line names
+// the file on disk and a search of the log with the name's bytes finds it.
+TEST_F(Logs, NamesThatAreNoUtf8KeepTheirBytes)
+{
+    const QString name = DiskName::toText("/tmp/caf\xe9 M\xfcller.txt");
+    const QByteArray bytes = "/tmp/caf\xe9 M\xfcller.txt";
+    const auto readBytes = [&](const QString& fileName) {
+        QFile file(folder.filePath(fileName));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    modMain::LogProtokoll(u"DELETED: "_qs + name);
+    EXPECT_EQ(readBytes(Process().TmpLogName), Stamp.toUtf8() + "DELETED: " + bytes + "\r\n");
+    z_MainInit::LogError(u"Größe unbekannt: "_qs + name, false, false);
+    EXPECT_EQ(readBytes(u"error.log"_qs), "Größe unbekannt: " + bytes + "\r\n");
 }

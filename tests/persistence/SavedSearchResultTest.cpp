@@ -1,7 +1,7 @@
 #include "persistence/SavedResultFiles.h"
 #include "persistence/SavedResultList.h"
 #include "persistence/SavedSearchResult.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "tests/persistence/PersistenceFixture.h"
 
 #include <unistd.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 
 #include <QByteArray>
 #include <QFile>

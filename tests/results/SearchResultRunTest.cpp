@@ -4,7 +4,7 @@
 
 #include "core/MsgBox.h"
 #include "core/RunState.h"
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 #include "results/ResultRows.h"
 #include "results/SearchResultRun.h"
 #include "results/SearchResultSink.h"

@@ -1,6 +1,6 @@
 #include "tests/support/QStringPrinter.h"
 
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,29 @@ TEST(DiskName, EveryNameComesBackByteForByte)
 TEST(DiskName, KeptBytesShowAsTheReplacementMark)
 {
     EXPECT_EQ(DiskName::forDisplay(DiskName::toText("M\xfcller \xc3\xa4")), u"M\ufffdller ä"_qs);
+}
+
+
+// The URL carries the name's own bytes, so a desktop program handed it opens this file, and reading
+// it back gives the same text.
+TEST(DiskName, FileUrlsCarryTheNamesBytes)
+{
+    const struct {
+        std::string bytes;
+        QByteArray url;
+    } cases[] = {
+        {"/tmp/caf\xe9.txt", "file:///tmp/caf%E9.txt"},
+        {"/tmp/M\xc3\xbcller 50%#?.txt", "file:///tmp/M%C3%BCller%2050%25%23%3F.txt"},
+        {"/tmp/a\xff/b\x80", "file:///tmp/a%FF/b%80"},
+    };
+    for (const auto& c : cases) {
+        const QString path = DiskName::toText(c.bytes);
+        const QUrl url = DiskName::toFileUrl(path);
+        EXPECT_EQ(url.toEncoded(), c.url);
+        EXPECT_TRUE(url.isLocalFile()) << c.url.constData();
+        EXPECT_EQ(DiskName::fromFileUrl(url), path) << c.url.constData();
+        EXPECT_EQ(DiskName::fromFileUrl(QUrl::fromEncoded(url.toEncoded())), path) << c.url.constData();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,9 @@ bool hasKeptBytes(QStringView text);
 QString forDisplay(QString text);
 // toBytes as the byte array that system calls and Qt's byte interfaces take.
 QByteArray toByteArray(QStringView text);
+// The file URL of an absolute path with the name's own bytes percent-encoded ("%E9"), and back: Qt's
+// own local-file URLs carry the text in UTF-8, which names another file or none.
+QUrl toFileUrl(QStringView path);
+QString fromFileUrl(const QUrl& url);
 
 }  // namespace DiskName

@@ -1,4 +1,4 @@
-#include "platform/DiskName.h"
+#include "core/DiskName.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -141,6 +141,17 @@ QString forDisplay(QString text)
             ch = QChar(QChar::ReplacementCharacter);
     }
     return text;
+}
+
+QUrl toFileUrl(QStringView path)
+{
+    return QUrl::fromEncoded("file://" + toByteArray(path).toPercentEncoding("/"));
+}
+
+QString fromFileUrl(const QUrl& url)
+{
+    const QByteArray bytes = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+    return toText(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
 }
 
 }  // namespace DiskName
