@@ -145,7 +145,8 @@ QString forDisplay(QString text)
 
 QUrl toFileUrl(QStringView path)
 {
-    return QUrl::fromEncoded("file://" + toByteArray(path).toPercentEncoding("/"));
+    // The characters Qt's own local-file URLs leave as they are, so both forms are equal.
+    return QUrl::fromEncoded("file://" + toByteArray(path).toPercentEncoding("/!$&'()*+,;=:@"));
 }
 
 QString fromFileUrl(const QUrl& url)

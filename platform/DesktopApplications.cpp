@@ -1,12 +1,13 @@
 #include "platform/DesktopApplications.h"
 
+#include "core/DiskName.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QMimeDatabase>
 #include <QSet>
 #include <QTextStream>
-#include <QUrl>
 
 namespace DesktopApplications {
 
@@ -154,7 +155,7 @@ std::optional<ProgramCall> LaunchCall(const Entry& entry, const QString& file)
             }
             switch (token[++i].unicode()) {
             case u'f': case u'F': argument += file; break;
-            case u'u': case u'U': argument += QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded); break;
+            case u'u': case u'U': argument += QString::fromLatin1(DiskName::toFileUrl(file).toEncoded()); break;
             case u'c': argument += entry.Name; break;
             case u'k': argument += entry.Path; break;
             case u'%': argument += u'%'; onlyCodes = false; break;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -29,6 +30,8 @@ public:
 
     bool IsOpen() const { return m_fd >= 0; }
     int Fd() const { return m_fd; }
+    // Hands the descriptor to a new owner (a QFile opened with AutoCloseHandle); this one is closed then.
+    int Release() { return std::exchange(m_fd, -1); }
     // Reads up to `size` bytes, retrying interrupted calls; the count read, 0 at the end.
     ZxResult<size_t> Read(void* buffer, size_t size);
     // Closes the descriptor; write errors can show only here.

@@ -1,16 +1,20 @@
 #include "preview/BrowserPreview.h"
 
+#include "core/DiskName.h"
 #include "core/z_Translate.h"
+#include "platform/OsFile.h"
 #include "platform/z_Filesystem.h"
 #include "preview/PreviewTextFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QStringConverter>
 #include <QStringDecoder>
 #include <QUrl>
+#include <fcntl.h>
 
 namespace {
 
@@ -65,7 +69,8 @@ QVariant SafePageBrowser::loadResource(int type, const QUrl& name)
     // Only pictures and style sheets: a page cannot pull in other pages or anything to run.
     if (type != QTextDocument::ImageResource && type != QTextDocument::StyleSheetResource)
         return refused;
-    const QString file = QDir::cleanPath(name.isLocalFile() ? name.toLocalFile() : QDir(m_folder).filePath(name.path()));
+    const QString file =
+        QDir::cleanPath(name.isLocalFile() ? DiskName::fromFileUrl(name) : QDir(m_folder).filePath(name.path()));
     if (!file.startsWith(QDir::cleanPath(m_folder) + u'/'))
         return refused;
     const PreviewFileHead head = ReadPreviewFileHead(file, PreviewTextLimit);
@@ -78,6 +83,7 @@ BrowserPreview::BrowserPreview(QWidget* parent)
     : QStackedWidget(parent), m_page(new SafePageBrowser), m_pdf(new QPdfDocument(this)), m_pdfView(new QPdfView)
 {
     setObjectName(QStringLiteral("WebBrowser1"));
+    m_pdfFile = new QFile(this);
     m_pdfView->setDocument(m_pdf);
     m_pdfView->setPageMode(QPdfView::PageMode::MultiPage);
     m_pdfView->setZoomMode(QPdfView::ZoomMode::FitToWidth);
@@ -85,11 +91,17 @@ BrowserPreview::BrowserPreview(QWidget* parent)
     addWidget(m_pdfView);
 }
 
-void BrowserPreview::showPage(const QString& html, const QString& folder)
+void BrowserPreview::closePdf()
 {
     m_pdf->close();
+    m_pdfFile->close();
+}
+
+void BrowserPreview::showPage(const QString& html, const QString& folder)
+{
+    closePdf();
     m_page->setPageFolder(folder);
-    m_page->document()->setBaseUrl(folder.isEmpty() ? QUrl() : QUrl::fromLocalFile(folder + u'/'));
+    m_page->document()->setBaseUrl(folder.isEmpty() ? QUrl() : DiskName::toFileUrl(folder + u'/'));
     m_page->setHtml(html);
     setCurrentWidget(m_page);
 }
@@ -104,7 +116,13 @@ void BrowserPreview::navigate(const QString& path)
     const QString folder = QFileInfo(path).absolutePath();
     if (extension == u"pdf") {
         m_page->clear();
-        const QPdfDocument::Error error = m_pdf->load(path);
+        closePdf();
+        ZxResult<OsFile> opened = OsFile::Open(path, O_RDONLY);
+        QPdfDocument::Error error = QPdfDocument::Error::FileNotFound;
+        if (opened && m_pdfFile->open(opened->Release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+            m_pdf->load(m_pdfFile);
+            error = m_pdf->error();
+        }
         if (error == QPdfDocument::Error::None) {
             setCurrentWidget(m_pdfView);
             return;
@@ -118,7 +136,7 @@ void BrowserPreview::navigate(const QString& path)
         return;
     }
     if (IsPicture(extension)) {
-        const QString url = QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded).toHtmlEscaped();
+        const QString url = QString::fromLatin1(DiskName::toFileUrl(path).toEncoded()).toHtmlEscaped();
         showPage(QStringLiteral("<img src=\"%1\">").arg(url), folder);
         return;
     }

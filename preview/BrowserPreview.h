@@ -5,6 +5,7 @@
 #include <QStackedWidget>
 #include <QTextBrowser>
 
+class QFile;
 class QPdfDocument;
 class QPdfView;
 
@@ -38,7 +39,11 @@ public:
 private:
     void showPage(const QString& html, const QString& folder);
 
+    void closePdf();
+
     SafePageBrowser* m_page;
     QPdfDocument* m_pdf;
+    // The PDF's file, opened by its name's bytes; made after m_pdf, so it outlives the document.
+    QFile* m_pdfFile;
     QPdfView* m_pdfView;
 };

@@ -1,8 +1,11 @@
 #include "preview/MediaPreview.h"
 
+#include "core/DiskName.h"
 #include "core/z_Translate.h"
+#include "platform/OsFile.h"
 
 #include <QAudioOutput>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -13,6 +16,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVideoWidget>
+#include <fcntl.h>
 #include <memory>
 
 namespace {
@@ -29,6 +33,7 @@ MediaPreview::MediaPreview(QWidget* parent)
       m_playPause(new QToolButton), m_position(new QSlider(Qt::Horizontal)), m_time(new QLabel)
 {
     setObjectName(QStringLiteral("MPlayer4"));
+    m_file = new QFile(this);
     m_player->setAudioOutput(m_audio);
     m_player->setVideoOutput(m_video);
     m_playPause->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
@@ -76,7 +81,12 @@ void MediaPreview::showTimes()
 
 void MediaPreview::play(const QString& path)
 {
-    m_player->setSource(QUrl::fromLocalFile(path));
+    stop();
+    // The player reads through the descriptor: a URL would carry the name to GStreamer as text.
+    ZxResult<OsFile> opened = OsFile::Open(path, O_RDONLY);
+    if (!opened || !m_file->open(opened->Release(), QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return;
+    m_player->setSourceDevice(m_file, DiskName::toFileUrl(path));
     m_player->play();
 }
 
@@ -84,6 +94,7 @@ void MediaPreview::stop()
 {
     m_player->stop();
     m_player->setSource(QUrl());
+    m_file->close();
 }
 
 MediaPreview* MakeMediaPreview(QString& error)

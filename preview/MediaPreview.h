@@ -5,6 +5,7 @@
 #include <QWidget>
 
 class QAudioOutput;
+class QFile;
 class QLabel;
 class QMediaPlayer;
 class QSlider;
@@ -26,6 +27,8 @@ private:
     void showTimes();
 
     QMediaPlayer* m_player;
+    // The played file, opened by its name's bytes; made after m_player, so it outlives the player.
+    QFile* m_file;
     QAudioOutput* m_audio;
     QVideoWidget* m_video;
     QToolButton* m_playPause;

@@ -1,6 +1,8 @@
 #include "platform/ui/DesktopServices.h"
 
+#include "core/DiskName.h"
 #include "core/z_Translate.h"
+#include "platform/DetachedProgram.h"
 #include "platform/ui/FilePropertiesDialog.h"
 
 #include <QDBusConnection>
@@ -21,7 +23,7 @@ class SystemDesktopServices final : public DesktopServices {
 public:
     bool StartDetached(const QString& program, const QStringList& arguments) override
     {
-        return QProcess::startDetached(program, arguments);
+        return StartDetachedProgram(program, arguments);
     }
 
     bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
@@ -65,7 +67,7 @@ public:
         bool accepted = false;
         const QString command = QInputDialog::getText(
             nullptr, z_Translate::TL(4901, u"Öffnen mit"_qs),
-            z_Translate::TL(4902, u"Programm zum Öffnen von '%1':"_qs, QFileInfo(file).fileName()), QLineEdit::Normal,
+            z_Translate::TL(4902, u"Programm zum Öffnen von '%1':"_qs, DiskName::forDisplay(QFileInfo(file).fileName())), QLineEdit::Normal,
             QString(), &accepted);
         return accepted ? command.trimmed() : QString();
     }

@@ -1,5 +1,6 @@
 #include "platform/ui/z_FilesystemDesktop.h"
 
+#include "core/DiskName.h"
 #include "core/Trap.h"
 #include "platform/ui/DesktopServices.h"
 
@@ -23,7 +24,7 @@ QUrl UrlOf(const QString& fileOrUrl)
     // A text like "https://..." is a URL; anything else, "C:" or "a:b" included, is a local path.
     if (url.isValid() && url.scheme().size() > 1 && !fileOrUrl.startsWith(u'/') && fileOrUrl.contains(u"://"))
         return url;
-    return QUrl::fromLocalFile(QFileInfo(fileOrUrl).absoluteFilePath());
+    return DiskName::toFileUrl(QFileInfo(fileOrUrl).absoluteFilePath());
 }
 
 void CallFileManager(const QString& method, const QUrl& item, std::function<void()> onFailure)
@@ -59,7 +60,7 @@ bool HasAssociation(const QString& file)
     const QUrl url = UrlOf(file);
     if (!url.isLocalFile())
         return true;
-    return Desktop().HasDefaultApplication(QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name());
+    return Desktop().HasDefaultApplication(QMimeDatabase().mimeTypeForFile(DiskName::fromFileUrl(url)).name());
 }
 
 }  // namespace
@@ -110,7 +111,7 @@ void xShowInExplorer(const QString& path)
 {
     const QFileInfo item(path);
     const QString parent = item.absolutePath();
-    CallFileManager(u"ShowItems"_qs, UrlOf(path), [parent] { Desktop().OpenUrl(QUrl::fromLocalFile(parent)); });
+    CallFileManager(u"ShowItems"_qs, UrlOf(path), [parent] { Desktop().OpenUrl(UrlOf(parent)); });
 }
 
 }  // namespace z_Filesystem

@@ -17,7 +17,6 @@
 
 #include <QClipboard>
 #include <QCursor>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeDatabase>
@@ -169,7 +168,7 @@ void ResultFileCommands::ShellContextMenu(QWidget*, const QString& path)
     const QPoint at = QCursor::pos();
     if (path.isEmpty())
         return;
-    if (!QFileInfo::exists(path)) {
+    if (!z_Filesystem::xExistFile_W(path)) {
         QString line = u"ShellContextMenu: "_qs + TL(3862, u"Der Ordner '%1' konnte nicht gefunden werden!"_qs, path);
         z_MainInit::LogDebug(line);
         return;

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <stdexcept>
 
 // A fresh process state with DataFolder in a temporary folder, a fixed clock (19.12.2026 14:05:09),
@@ -47,6 +48,9 @@ protected:
         Clock::SetNow({});
         QLocale::setDefault(QLocale::c());
         Process() = ProcessState{};
+        // QTemporaryDir removes by text and so leaves entries whose names are no UTF-8 behind.
+        std::error_code ignored;
+        std::filesystem::remove_all(QFile::encodeName(folder.path()).toStdString(), ignored);
     }
 
     QString Read(const QString& fileName) const

@@ -1,5 +1,6 @@
 #include "tests/support/QStringPrinter.h"
 
+#include "core/DiskName.h"
 #include "platform/DesktopApplications.h"
 
 #include <QDir>
@@ -54,6 +55,16 @@ TEST(DesktopApplicationsTest, FieldCodesBecomeWholeArguments)
         EXPECT_EQ(QStringList{call->Program} + call->Arguments, c.expected) << c.exec;
     }
     EXPECT_FALSE(LaunchCall(Entry{{}, {}, {}, {}, u"\"open"_qs, {}}, file).has_value());
+}
+
+// A URL field carries the bytes of a name that is no UTF-8, so the program opens this very file.
+TEST(DesktopApplicationsTest, UrlFieldKeepsTheNamesBytes)
+{
+    const QString file = DiskName::toText("/data/caf\xe9 1.txt");
+    const Entry entry{u"v.desktop"_qs, u"/apps/v.desktop"_qs, u"V"_qs, QString(), u"viewer %u %f"_qs, {}};
+    const std::optional<ProgramCall> call = LaunchCall(entry, file);
+    ASSERT_TRUE(call.has_value());
+    EXPECT_EQ(call->Arguments, (QStringList{u"file:///data/caf%E9%201.txt"_qs, file}));
 }
 
 class DesktopLookupTest : public testing::Test {

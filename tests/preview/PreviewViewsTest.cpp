@@ -7,6 +7,7 @@
 #include "preview/TextPreview.h"
 #include "preview/z_GDIplus.h"
 
+#include "core/DiskName.h"
 #include "tests/core/CoreFixture.h"
 #include "tests/support/QStringPrinter.h"
 
@@ -18,6 +19,8 @@
 #include <QMediaPlayer>
 #include <QtEndian>
 #include <cmath>
+#include <cstdio>
+#include <sys/stat.h>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfView>
@@ -54,6 +57,16 @@ protected:
         const QString path = folder.filePath(name);
         EXPECT_TRUE(image.save(path));
         return path;
+    }
+    // Moves a file the test made into the folder "caf\xe9" under another name of bytes that are no
+    // UTF-8; the path as the program holds it.
+    QString renamedToBytes(const QString& made, const QByteArray& name)
+    {
+        const QByteArray site = QFile::encodeName(folder.path()) + "/caf\xe9";
+        ::mkdir(site.constData(), 0700);
+        const QByteArray target = site + "/" + name;
+        EXPECT_EQ(std::rename(QFile::encodeName(made).constData(), target.constData()), 0) << target.constData();
+        return DiskName::toText(target.toStdString());
     }
     QString pdf(const QString& name, const QString& text)
     {
@@ -126,6 +139,35 @@ TEST_F(PreviewViewsTest, TheBrowserViewShowsPdfPicturesAndSaysWhatItCannotShow)
     EXPECT_TRUE(browser.page()->toHtml().contains(QStringLiteral("<img")));
     browser.navigate(QString());
     EXPECT_TRUE(browser.page()->toPlainText().isEmpty());
+}
+
+// Files whose names are no UTF-8 show like any other: a PDF, a picture, and a page with a picture of
+// its folder.
+TEST_F(PreviewViewsTest, TheBrowserViewShowsFilesWhoseNamesAreNoUtf8)
+{
+    const QString pdfFile = renamedToBytes(pdf(u"doc.pdf"_qs, u"Hallo"_qs), "M\xfcller.pdf");
+    const QString pictureFile = renamedToBytes(picture(u"a.png"_qs, QSize(8, 8), Qt::green), "gr\xfcn.png");
+    renamedToBytes(picture(u"b.png"_qs, QSize(4, 4), Qt::red), "beside.png");
+    const QString page = renamedToBytes(write(u"page.html"_qs, "<p>Text</p><img src=\"beside.png\">"), "seite\xe9.html");
+    BrowserPreview browser;
+    browser.resize(400, 300);
+    browser.show();
+    QTextDocument* document = browser.page()->document();
+    const auto loaded = [document](const QUrl& url) {
+        const QVariant resource = document->resource(QTextDocument::ImageResource, url);
+        return resource.isValid() && !(resource.typeId() == QMetaType::QByteArray && resource.toByteArray().isEmpty());
+    };
+
+    browser.navigate(pdfFile);
+    EXPECT_EQ(browser.currentWidget(), browser.pdfView());
+    EXPECT_EQ(browser.pdfDocument()->pageCount(), 1);
+
+    browser.navigate(pictureFile);
+    EXPECT_TRUE(loaded(DiskName::toFileUrl(pictureFile)));
+
+    browser.navigate(page);
+    EXPECT_TRUE(browser.page()->toPlainText().contains(u"Text"_qs));
+    EXPECT_TRUE(loaded(document->baseUrl().resolved(QUrl(u"beside.png"_qs))));
 }
 
 TEST_F(PreviewViewsTest, AHugeTextFileShowsItsHeadAtOnce)
@@ -207,14 +249,18 @@ TEST_F(PreviewViewsTest, TheMediaPlayerPlaysAWaveFileAndForgetsItWhenStopped)
     std::unique_ptr<MediaPreview> view(MakeMediaPreview(error));
     if (!view)
         GTEST_SKIP() << error.toStdString();
-    view->play(write(QStringLiteral("ton.wav"), ToneWav()));
-    QMediaPlayer* player = view->player();
-    EXPECT_TRUE(QTest::qWaitFor([player] { return player->duration() > 0; }, 10000))
-        << "no decoder: " << player->errorString().toStdString();
-    EXPECT_NEAR(double(player->duration()), 1000.0, 50.0);
-    view->stop();
-    EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
-    EXPECT_TRUE(player->source().isEmpty());
+    const QString files[] = {write(QStringLiteral("ton.wav"), ToneWav()),
+                             renamedToBytes(write(QStringLiteral("t.wav"), ToneWav()), "t\xf6n.wav")};
+    for (const QString& file : files) {
+        view->play(file);
+        QMediaPlayer* player = view->player();
+        EXPECT_TRUE(QTest::qWaitFor([player] { return player->duration() > 0; }, 10000))
+            << "no decoder: " << player->errorString().toStdString();
+        EXPECT_NEAR(double(player->duration()), 1000.0, 50.0);
+        view->stop();
+        EXPECT_EQ(player->playbackState(), QMediaPlayer::StoppedState);
+        EXPECT_TRUE(player->source().isEmpty());
+    }
 }
 
 // The pane as the result window shows it, for a look: text, rich text, a web page, a PDF and a

@@ -1,5 +1,6 @@
 #include "tests/platform/ui/FakeDesktop.h"
 
+#include "core/DiskName.h"
 #include "core/z_Translate.h"
 #include "platform/ui/DesktopServices.h"
 #include "platform/ui/FilePropertiesDialog.h"
@@ -97,6 +98,42 @@ TEST_F(DesktopOperations, OpenFolderAndPropertiesFallback)
     ASSERT_EQ(m_desktop.Calls.size(), 1u);
     EXPECT_EQ(m_desktop.Calls[0].Method, u"ShowItemProperties");
     EXPECT_EQ(m_desktop.PropertiesShown, QStringList{m_awkward});
+}
+
+// A name whose bytes are no UTF-8 reaches the desktop as those bytes: the URL carries them
+// percent-encoded, and a command of the user's own gets the name itself (its start keeps the bytes).
+TEST_F(DesktopOperations, NamesThatAreNoUtf8KeepTheirBytes)
+{
+    const QString file = DiskName::toText("/tmp/caf\xe9 dir/M\xfcller.txt");
+    const QByteArray fileUrl = "file:///tmp/caf%E9%20dir/M%FCller.txt";
+    const QByteArray folderUrl = "file:///tmp/caf%E9%20dir";
+    const auto dbusUri = [&](size_t call) {
+        return m_desktop.Calls.at(call).Arguments.value(0).toStringList().value(0).toLatin1();
+    };
+
+    z_Filesystem::xOpenFile(file, QString(), false);
+    ASSERT_EQ(m_desktop.Opened.size(), 1);
+    EXPECT_EQ(m_desktop.Opened[0].toEncoded(), fileUrl);
+    EXPECT_EQ(m_desktop.AskedTypes, QStringList{u"text/plain"_qs});
+
+    z_Filesystem::xOpenFile(file, QString(), true);
+    ASSERT_EQ(m_desktop.Calls.size(), 1u);
+    EXPECT_EQ(m_desktop.Calls[0].Arguments.value(1).toString().toLatin1(), fileUrl);
+    m_desktop.Command = u"my-editor"_qs;
+    z_Filesystem::xOpenFile(file, QString(), true);
+    ASSERT_EQ(m_desktop.Started.size(), 1u);
+    EXPECT_EQ(m_desktop.Started[0].second, QStringList{file});
+
+    z_Filesystem::xShowInExplorer(file);
+    ASSERT_EQ(m_desktop.Calls.size(), 3u);
+    EXPECT_EQ(dbusUri(2), fileUrl);
+    ASSERT_EQ(m_desktop.Opened.size(), 2);
+    EXPECT_EQ(m_desktop.Opened[1].toEncoded(), folderUrl);
+
+    z_Filesystem::xShowFileAttributesWide(file, nullptr);
+    ASSERT_EQ(m_desktop.Calls.size(), 4u);
+    EXPECT_EQ(dbusUri(3), fileUrl);
+    EXPECT_EQ(m_desktop.PropertiesShown, QStringList{file});
 }
 
 TEST(FileProperties, OwnWindowShowsTheItemsFacts)

@@ -2,14 +2,17 @@
 #include "tests/results/ui/ResultGridFixture.h"
 #include "tests/support/QStringPrinter.h"
 
+#include "core/DiskName.h"
 #include "core/MainWindowHooks.h"
 #include "persistence/SavedResultList.h"
+#include "platform/OsFile.h"
 #include "results/ui/ResultFileCommands.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <fcntl.h>
 
 namespace {
 
@@ -227,6 +230,32 @@ TEST_F(ResultFileCommandsTest, ContextMenuListsTheTypesApplications)
 
     for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
         qunsetenv(name);
+}
+
+// A file whose name is no UTF-8 is opened, shown and looked at by its own bytes, from the commands
+// and from the context menu.
+TEST_F(ResultFileCommandsTest, NamesThatAreNoUtf8ReachTheDesktopAsTheirBytes)
+{
+    const QByteArray name = "caf\xe9 M\xfcller.txt";
+    desktop.DBusFails = false;
+    const QString path = DiskName::toText((dir.toUtf8() + '/' + name).toStdString());
+    ASSERT_TRUE(OsFile::Open(path, O_WRONLY | O_CREAT, 0600));
+    const QByteArray url = DiskName::toFileUrl(dir).toEncoded() + "/caf%E9%20M%FCller.txt";
+    store.setCurrentRow(file(AddGroup(u"n"_qs, {DiskName::toText(name.toStdString())}, 1, 0, dir), 0));
+
+    commands.File_Open();
+    commands.File_Show_Properties();
+    commands.File_OpenFolderWithExplorer();
+    ASSERT_EQ(desktop.Opened.size(), 1);
+    EXPECT_EQ(desktop.Opened[0].toEncoded(), url);
+    ASSERT_EQ(desktop.Calls.size(), 2u);
+    for (const DBusCall& call : desktop.Calls)
+        EXPECT_EQ(call.Arguments.value(0).toStringList().value(0).toLatin1(), url) << call.Method.toStdString();
+
+    std::unique_ptr<QMenu> menu(commands.BuildContextMenu(path, nullptr));
+    menu->actions().at(0)->trigger();
+    ASSERT_EQ(desktop.Opened.size(), 2);
+    EXPECT_EQ(desktop.Opened[1].toEncoded(), url);
 }
 
 TEST_F(ResultFileCommandsTest, MissingPathWritesADebugLineAndShowsNoMenu)
