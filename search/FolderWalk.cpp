@@ -76,8 +76,8 @@ size_t FolderWalk::IdentityHash::operator()(const Identity& id) const
 
 FolderWalk::FolderWalk(const SearchParameters& parameters, const FilterSet& filters, SearchStatistics& statistics,
                        RunControl& control, SearchProgressView& view, SearchLog& log)
-    : PoolSize(WorkerPool::HardwareSize()), m_parameters(parameters), m_filters(filters), m_statistics(statistics),
-      m_control(control), m_view(view), m_log(log)
+    : PoolSize(std::min(WorkerPool::HardwareSize(), MostUsefulWorkers)), m_parameters(parameters),
+      m_filters(filters), m_statistics(statistics), m_control(control), m_view(view), m_log(log)
 {
     QStringList never;
     for (const char* folder : PseudoFolders)

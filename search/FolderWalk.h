@@ -60,8 +60,13 @@ public:
     uint8_t CurrentIncludeSubfolders = 1;
     int32_t SourceFolderCount = 0;
     int64_t LastProgressTick = 0;  // ms of the monotonic clock; 0 refreshes at the next file
-    // Workers that list folders; read when the first pass begins.
+    // Workers that list folders (and, in a run, read ahead); read when the first pass begins. By
+    // default the cores, but at most MostUsefulWorkers: the one thread that takes their answers in
+    // order is the limit, and more workers only contend and read ahead in vain (100,000 files, warm
+    // cache, 15 shared cores: the one-thread engine 2.7-2.9 s; 1 worker 2.0-2.8 s; 2 workers
+    // 1.9-5.4 s; 4 workers 2.0-4.6 s; 15 workers 2.8-6.1 s). Tests and benchmarks set other sizes.
     int PoolSize;
+    static constexpr int MostUsefulWorkers = 1;
 
     // Forgets the folders entered, before the count and again before the walk.
     void BeginPass();
