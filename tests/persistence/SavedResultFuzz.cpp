@@ -7,11 +7,11 @@
 #include "persistence/ResultRowCodec.h"
 #include "persistence/SavedResultSidecar.h"
 #include "tests/persistence/ResultTreeFixture.h"
+#include "tests/support/ByteMutation.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <cstdio>
-#include <cstring>
 #include <random>
 
 namespace {
@@ -24,65 +24,15 @@ QByteArray RowFile(TreeGridStore& grid)
     return buffer.data();
 }
 
-QByteArray Mutate(QByteArray bytes, std::mt19937_64& rng)
-{
-    auto pick = [&](qsizetype bound) { return bound <= 0 ? 0 : static_cast<qsizetype>(rng() % uint64_t(bound)); };
-    const int edits = 1 + static_cast<int>(rng() % 4);
-    for (int e = 0; e < edits; ++e) {
-        switch (rng() % 7) {
-        case 0:
-            if (!bytes.isEmpty())
-                bytes[pick(bytes.size())] ^= static_cast<char>(1u << (rng() % 8));
-            break;
-        case 1:
-            if (!bytes.isEmpty())
-                bytes[pick(bytes.size())] = static_cast<char>(rng());
-            break;
-        case 2: {  // a length or count word
-            if (bytes.size() < 4)
-                break;
-            const qsizetype at = pick(bytes.size() - 3);
-            const uint32_t words[] = {0, 1, 0xFFFFFFFFu, 0x7FFFFFFFu, 1u << 20, static_cast<uint32_t>(rng())};
-            const uint32_t value = words[rng() % 6];
-            std::memcpy(bytes.data() + at, &value, 4);
-            break;
-        }
-        case 3:
-            bytes.truncate(pick(bytes.size() + 1));
-            break;
-        case 4: {
-            QByteArray noise(1 + pick(16), '\0');
-            for (char& c : noise)
-                c = static_cast<char>(rng());
-            bytes.insert(pick(bytes.size() + 1), noise);
-            break;
-        }
-        case 5: {
-            const qsizetype from = pick(bytes.size());
-            bytes.insert(pick(bytes.size() + 1), bytes.mid(from, 1 + pick(64)));
-            break;
-        }
-        default:
-            bytes.remove(pick(bytes.size()), 1 + pick(32));
-            break;
-        }
-    }
-    return bytes;
-}
+// Words land anywhere: the row file's lengths and counts stand in every record.
+const ByteMutation ResultDamage{{0, 1, 0xFFFFFFFFu, 0x7FFFFFFFu, 1u << 20}, 0, false, true};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    double seconds = 10;
-    uint64_t seed = 31;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--seconds") == 0)
-            seconds = std::atof(argv[i + 1]);
-        else if (std::strcmp(argv[i], "--seed") == 0)
-            seed = std::strtoull(argv[i + 1], nullptr, 10);
-    }
-    std::mt19937_64 rng(seed);
+    const FuzzRun run = ParseFuzzRun(argc, argv, 31);
+    std::mt19937_64 rng(run.seed);
 
     ResultTree tree;
     const QByteArray rows = RowFile(tree.grid);
@@ -106,14 +56,14 @@ int main(int argc, char** argv)
     // than a read.
     TreeGridStore grid;
     RowId root = NoRow;
-    while (timer.elapsed() < seconds * 1000) {
+    while (timer.elapsed() < run.seconds * 1000) {
         QString error;
-        const std::optional<SavedResultSidecar> parsed = SavedResultSidecar::Parse(Mutate(side, rng), error);
+        const std::optional<SavedResultSidecar> parsed = SavedResultSidecar::Parse(Mutate(side, rng, ResultDamage), error);
         if (parsed && parsed->SelectedFiles > parsed->DuplicateFiles)
             return std::fprintf(stderr, "accepted more checked files than files\n"), 1;
 
         QBuffer buffer;
-        buffer.setData(Mutate(rows, rng));
+        buffer.setData(Mutate(rows, rng, ResultDamage));
         buffer.open(QIODevice::ReadOnly);
         if (root != NoRow)
             grid.removeRow(root);
@@ -131,6 +81,6 @@ int main(int argc, char** argv)
         ++runs;
     }
     std::printf("%lld mutated pairs read, %lld row files accepted, seed %llu\n", static_cast<long long>(runs),
-                static_cast<long long>(accepted), static_cast<unsigned long long>(seed));
+                static_cast<long long>(accepted), static_cast<unsigned long long>(run.seed));
     return 0;
 }
