@@ -5,6 +5,7 @@
 #include "platform/SystemFileSystems.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "search/ArchiveScratchFolder.h"
+#include "search/DeviceReadGate.h"
 #include "search/SearchText.h"
 
 #include <cerrno>
@@ -131,7 +132,12 @@ void UniqueFd::reset(int fd) noexcept
 void FolderScan::Run() noexcept
 {
     try {
-        if (RunState == RunCancel || !OpenFolder(Request, *this))
+        if (RunState == RunCancel)
+            return;
+        // The open reads the parent's device, the listing the folder's own (another one at a mount
+        // point); a source folder has no parent, and device 0 is no disk.
+        const DeviceReadGate::Hold hold(m_gate, Request.ParentDev, Request.Dev);
+        if (!OpenFolder(Request, *this))
             return;
         Opened = true;
         ListFolder(Request, *this);

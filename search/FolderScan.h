@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class DeviceReadGate;
+
 // An owned descriptor, closed with the object.
 class UniqueFd {
 public:
@@ -62,6 +64,7 @@ struct FolderScanRequest {
     UniqueFd Folder;
     bool ViaLink = false;     // opened by following a folder link
     uint64_t ParentDev = 0;   // 0: no parent
+    uint64_t Dev = 0;         // the folder's own, as its look-up found it
     bool MountRoot = false;   // the parent's look-up saw another mount
     bool StatFiles = false;   // the walk's pass: every file's statx
     bool LookUpFolders = false;  // subfolders are entered at all
@@ -71,6 +74,9 @@ struct FolderScanRequest {
 // A folder listed whole on a worker (or on the UI thread when it needs the folder before any worker
 // got to it): its descriptor (open until taken) and its entries, read by the UI thread once done.
 struct FolderScan : PoolTask {
+    // The gate of the run's readers, held while the folder is opened and listed.
+    explicit FolderScan(DeviceReadGate& gate) : m_gate(gate) {}
+
     FolderScanRequest Request;
     UniqueFd Fd;
     uint64_t Dev = 0;
@@ -86,4 +92,7 @@ struct FolderScan : PoolTask {
 protected:
     // Opens and lists the folder; reads nothing shared but RunState (a cancel ends the listing early).
     void Run() noexcept override;
+
+private:
+    DeviceReadGate& m_gate;
 };

@@ -147,16 +147,17 @@ bool FolderWalk::OpenSource(const QString& folder, std::string& path, std::share
     UniqueFd fd(open(openPath, FolderOpenFlags));
     struct stat st;
     if (fd.get() < 0) {
-        scan = std::make_shared<FolderScan>();
+        scan = std::make_shared<FolderScan>(m_readGate);
         scan->OpenError = errno;
         return false;
     }
     if (fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode) || SystemFileSystems::IsOnSystemFileSystem(fd.get())
         || !MayEnter({st.st_dev, st.st_ino}))
         return false;
-    scan = std::make_shared<FolderScan>();
+    scan = std::make_shared<FolderScan>(m_readGate);
     FolderScanRequest& request = scan->Request;
     request.Folder = std::move(fd);
+    request.Dev = st.st_dev;
     request.StatFiles = statFiles;
     request.LookUpFolders = CurrentIncludeSubfolders == 1;
     request.FollowLinks = !m_parameters.SkipJunctions;
@@ -208,12 +209,13 @@ void FolderWalk::ScanAhead(Frame& frame, bool statFiles)
 std::shared_ptr<FolderScan> FolderWalk::RequestScan(const Frame& parent, const Subfolder& subfolder, bool statFiles)
 {
     const ScannedEntry& entry = parent.scan->Entries[subfolder.Entry];
-    auto scan = std::make_shared<FolderScan>();
+    auto scan = std::make_shared<FolderScan>(m_readGate);
     FolderScanRequest& request = scan->Request;
     request.Parent = UniqueFd(fcntl(parent.Fd(), F_DUPFD_CLOEXEC, 0));
     request.Name = parent.scan->NameOf(entry);
     request.ViaLink = entry.Type == DT_LNK;
     request.ParentDev = parent.Dev();
+    request.Dev = entry.Dev;
     request.MountRoot = entry.MountRoot;
     request.StatFiles = statFiles;
     request.LookUpFolders = CurrentIncludeSubfolders == 1;

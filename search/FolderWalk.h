@@ -1,6 +1,7 @@
 #pragma once
 
 #include "search/CandidateFile.h"
+#include "search/DeviceReadGate.h"
 #include "search/SearchTypes.h"
 
 #include <QString>
@@ -81,6 +82,10 @@ public:
 
     static int64_t TickNow();
 
+    // The one gate of the run's readers: the folder scans hold it, and so do the content reads that
+    // run on a pool beside the walk.
+    DeviceReadGate& readGate() { return m_readGate; }
+
 private:
     struct Identity {
         uint64_t Dev = 0;
@@ -134,6 +139,7 @@ private:
     std::unordered_set<Identity, IdentityHash> m_entered;
     std::unordered_set<Identity, IdentityHash> m_neverEntered;
     int32_t m_lastPercent = 0;
+    DeviceReadGate m_readGate;  // before the pool: its workers hold it until they are joined
     std::unique_ptr<WorkerPool> m_pool;
     size_t m_scansOut = 0;  // requested and not yet taken or dropped
 };

@@ -4,10 +4,21 @@
 #include <sched.h>
 #include <chrono>
 
+namespace {
+
+thread_local bool onWorker = false;
+
+}  // namespace
+
 int WorkerPool::HardwareSize()
 {
     const auto cores = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(cores, 1, 16);
+}
+
+bool WorkerPool::OnWorker()
+{
+    return onWorker;
 }
 
 WorkerPool::WorkerPool(int size, bool privateDescriptors)
@@ -100,6 +111,7 @@ void WorkerPool::Release()
 
 void WorkerPool::Work(bool privateDescriptors)
 {
+    onWorker = true;
     // Without a table of its own the worker shares the process's; nothing else changes. The thread
     // sanitizer keeps one table per process and would take equal numbers in two tables for one
     // descriptor, so its builds share the table.

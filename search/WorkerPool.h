@@ -34,6 +34,8 @@ class WorkerPool {
 public:
     // The size a search uses: the processor's cores, capped at 16.
     static int HardwareSize();
+    // True on a worker of any pool; false on the threads that hand out the work.
+    static bool OnWorker();
 
     // With privateDescriptors each worker gets a descriptor table of its own (a copy, at its start):
     // workers that open and close files by path then do not contend for one table. Their jobs can

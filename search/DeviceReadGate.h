@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/BlockDevices.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+
+// Lets the workers of the run's pools read a spinning disk one at a time, so that its head does not
+// seek to and fro between their folders and files; every other device they read all at once. A
+// device's disk is looked up once, when a task first names the device; later holds find it without a
+// lock. The gate must outlive the pools whose tasks hold it.
+class DeviceReadGate {
+public:
+    explicit DeviceReadGate(BlockDevices devices = BlockDevices());
+    ~DeviceReadGate();
+    DeviceReadGate(const DeviceReadGate&) = delete;
+    DeviceReadGate& operator=(const DeviceReadGate&) = delete;
+
+    // Held by a task for as long as it reads one or two devices (a comparison of two files). On a
+    // pool's worker it waits, asleep, while another holds a spinning disk it names; two disks are
+    // always taken in one order, so two holds never wait for each other. Any other thread (the one
+    // that hands out the work and keeps the window live, doing a task no worker has begun) never
+    // waits: it takes a free disk, else reads beside its holder. A waiter gets the disk when the
+    // holder's task ends, and every task ends soon after a cancel. A thread takes one hold at a time.
+    class Hold {
+    public:
+        Hold(DeviceReadGate& gate, uint64_t device) : Hold(gate, device, device) {}
+        Hold(DeviceReadGate& gate, uint64_t device1, uint64_t device2);
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        std::unique_lock<std::mutex> m_first;
+        std::unique_lock<std::mutex> m_second;
+    };
+
+private:
+    struct Device {
+        uint64_t Number = 0;
+        std::mutex* Reader = nullptr;  // of its spinning disk; null: the device may have any number
+        Device* Next = nullptr;        // in its bucket
+
+        static Device* Find(Device* list, uint64_t number);
+    };
+    static constexpr int BucketBits = 6;
+
+    std::mutex* readerOf(uint64_t device);
+    Device& learn(uint64_t device, std::atomic<Device*>& bucket);
+
+    const BlockDevices m_blockDevices;
+    // Each bucket lists the devices learnt, newest first; a device never leaves it, nor changes.
+    std::array<std::atomic<Device*>, size_t{1} << BucketBits> m_buckets{};
+    std::mutex m_learning;  // keeps the writers of the lists and the tables below apart
+    std::deque<Device> m_devices;
+    std::deque<std::mutex> m_readers;
+    std::unordered_map<uint64_t, std::mutex*> m_diskReaders;  // by the whole disk's number
+};
