@@ -37,19 +37,30 @@ struct ContentReadAhead::Comparison : PoolTask {
     std::string path2;
     int64_t size1 = 0;
     int64_t size2 = 0;
+    bool submitted = false;  // to the pool, else run ahead as a signature's follow-up
     CompareResult result = CompareUnexpectedError;
     bool clean = false;
     bool pairKnown = false;
     uint64_t pair[2] = {0, 0};
 
+    // Must not throw.
+    void RunWith(WorkerComparer& worker) noexcept
+    {
+        try {
+            worker.log.lines = 0;
+            result = worker.comparer.CompareFiles_API(path1, path2, false, {}, false, size1, size2);
+            clean = worker.log.lines == 0 && (result == CompareEqual || result == CompareDifferent);
+            pairKnown = worker.comparer.SignaturesOfLastPair(pair[0], pair[1]);
+        } catch (...) {
+            clean = false;
+        }
+    }
+
     void Run() noexcept override
     {
         try {
             std::unique_ptr<WorkerComparer> worker = owner->takeComparer();
-            worker->log.lines = 0;
-            result = worker->comparer.CompareFiles_API(path1, path2, false, {}, false, size1, size2);
-            clean = worker->log.lines == 0 && (result == CompareEqual || result == CompareDifferent);
-            pairKnown = worker->comparer.SignaturesOfLastPair(pair[0], pair[1]);
+            RunWith(*worker);
             owner->giveBack(std::move(worker));
         } catch (...) {
             clean = false;
@@ -61,18 +72,30 @@ struct ContentReadAhead::Signature : PoolTask {
     ContentReadAhead* owner = nullptr;
     std::string path;
     int64_t size = 0;
-    ByteRange range;
+    uint64_t key = 0;
+    uint32_t order = 0;
     bool read = false;
     uint64_t signature = 0;
+    std::shared_ptr<Comparison> followUp;  // with the first file of its key and signature
 
     void Run() noexcept override
     {
         try {
             std::unique_ptr<WorkerComparer> worker = owner->takeComparer();
-            read = worker->comparer.QuickSignature(path, size, range, signature);
+            read = worker->comparer.QuickSignature(path, size, {0, size}, signature);
+            ClassMember first;
+            if (read && owner->firstOfClass(ClassOf(key, signature), {path, size, order}, first)) {
+                followUp = std::make_shared<Comparison>();
+                followUp->path1 = std::move(first.path);
+                followUp->path2 = path;
+                followUp->size1 = first.size;
+                followUp->size2 = size;
+                followUp->RunWith(*worker);
+            }
             owner->giveBack(std::move(worker));
         } catch (...) {
             read = false;
+            followUp.reset();
         }
     }
 };
@@ -127,11 +150,12 @@ void ContentReadAhead::ExpectComparison(const std::string& sDatei1, const std::s
     task->path2 = sDatei2;
     task->size1 = FileSize1;
     task->size2 = FileSize2;
+    task->submitted = true;
     expected.comparison = task;
     m_pool.Submit(std::move(task));
 }
 
-void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expectedSize, const ByteRange& range)
+void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expectedSize, uint64_t key)
 {
     Expected& expected = m_expected[path];
     if (expected.signature)
@@ -140,9 +164,51 @@ void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expected
     task->owner = this;
     task->path = path;
     task->size = expectedSize;
-    task->range = range;
+    task->key = key;
+    task->order = ++m_expectedSignatures;
     expected.signature = task;
     m_pool.Submit(std::move(task));
+}
+
+void ContentReadAhead::KnowHeadSignature(const std::string& path, int64_t size, uint64_t key, uint64_t signature)
+{
+    const std::lock_guard lock(m_classesMutex);
+    const auto [first, fresh] = m_firstOfClass.Insert(ClassOf(key, signature));
+    // Of two heads with one signature the earlier one is compared first.
+    if (fresh || first->order != 0)
+        enterFirstOfClass(*first, {path, size, 0});
+}
+
+bool ContentReadAhead::firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first)
+{
+    const std::lock_guard lock(m_classesMutex);
+    const auto [known, fresh] = m_firstOfClass.Insert(signatureClass);
+    if (fresh || known->order > file.order) {
+        enterFirstOfClass(*known, file);
+        return false;
+    }
+    first.path.assign(m_classFolders.View(known->folder));
+    first.path.push_back('/');
+    first.path.append(m_classNames.View(known->name));
+    first.size = known->size;
+    return true;
+}
+
+void ContentReadAhead::enterFirstOfClass(FirstOfClass& first, const ClassMember& file)
+{
+    const std::string_view path(file.path);
+    const size_t slash = path.rfind('/');
+    // One that cannot be kept is marked as the last of all: any later file takes its place.
+    first.order = UINT32_MAX;
+    if (slash == std::string_view::npos)
+        return;
+    const ZxResult<TextPool::Ref> name = m_classNames.Add(path.substr(slash + 1));
+    if (!name)
+        return;
+    first.size = file.size;
+    first.name = name.value();
+    first.folder = m_classFolders.Intern(path.substr(0, slash));
+    first.order = file.order;
 }
 
 bool ContentReadAhead::await(PoolTask& task)
@@ -166,7 +232,7 @@ CompareResult ContentReadAhead::CompareFiles_API(const std::string& sDatei1, con
             && found->second.comparison->size1 == FileSize1 && found->second.comparison->size2 == FileSize2)
             task = std::move(found->second.comparison);
     }
-    if (task && await(*task) && task->clean && RunState != RunCancel && RunState != RunSkip) {
+    if (task && (!task->submitted || await(*task)) && task->clean && RunState != RunCancel && RunState != RunSkip) {
         m_lastPairAhead = true;
         m_lastPairKnown = task->pairKnown;
         m_lastPair[0] = task->pair[0];
@@ -184,9 +250,11 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
     const auto found = m_expected.find(path);
     if (found != m_expected.end() && found->second.signature) {
         const std::shared_ptr<Signature> task = std::move(found->second.signature);
-        if (task->size == expectedSize && task->range.Start == range.Start && task->range.Length == range.Length
-            && await(*task) && task->read) {
+        if (task->size == expectedSize && range.Start == 0 && range.Length == expectedSize && await(*task)
+            && task->read) {
             signature = task->signature;
+            if (task->followUp && !found->second.comparison)
+                found->second.comparison = std::move(task->followUp);
             return true;
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "search/CandidateCollection.h"
 #include "search/ContentComparer.h"
+#include "search/FlatTable.h"
 #include "search/ContentReader.h"
 #include "search/WorkerPool.h"
 
@@ -15,7 +17,9 @@ class RunControl;
 // The content reads of the grouping, begun early on a worker pool: the walk tells which comparison or
 // signature the grouping will most likely ask for next (ExpectComparison, ExpectSignature), workers do
 // it with comparers of their own, and when the grouping asks for exactly that read it gets the
-// worker's answer. Only a clean answer (equal, different, or a signature read) is handed on; anything
+// worker's answer. A signature read ahead is followed at once by the comparison with the first file
+// of the same key and signature known then (a head the grouping told of, or a file expected earlier),
+// the one the grouping will most likely ask for next. Only a clean answer (equal, different, or a signature read) is handed on; anything
 // else (a failure, which the window must see logged, a cancel) is read again here as the one-thread
 // engine reads it, so the answers, their order and the log do not depend on the pool.
 class ContentReadAhead : public ContentReader {
@@ -35,7 +39,8 @@ public:
     bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2) override;
     void ExpectComparison(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
                           int64_t FileSize2) override;
-    void ExpectSignature(const std::string& path, int64_t expectedSize, const ByteRange& range) override;
+    void ExpectSignature(const std::string& path, int64_t expectedSize, uint64_t key) override;
+    void KnowHeadSignature(const std::string& path, int64_t size, uint64_t key, uint64_t signature) override;
 
     // What the workers read, for benchmarks.
     ComparisonCounters WorkerCounters() const;
@@ -50,6 +55,25 @@ private:
     };
     class WorkerComparer;
 
+    // The first file known of a key and signature, by a hash of both; kept small, as there is one for
+    // nearly every head. Heads told of come before every expected file.
+    struct FirstOfClass {
+        int64_t size = 0;
+        TextPool::Ref name;
+        uint32_t folder = 0;
+        uint32_t order = 0;  // 0 for a head, else the expectation's place from 1
+    };
+    struct ClassMember {
+        std::string path;
+        int64_t size = 0;
+        uint32_t order = 0;
+    };
+
+    static uint64_t ClassOf(uint64_t key, uint64_t signature) { return FlatHash(key) ^ signature; }
+    void enterFirstOfClass(FirstOfClass& first, const ClassMember& file);
+    // Enters the file as the first of its class unless an earlier one is known; true, with that one's
+    // path and size in `first`, when the file is to be compared with it.
+    bool firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first);
     std::unique_ptr<WorkerComparer> takeComparer();
     void giveBack(std::unique_ptr<WorkerComparer> comparer);
     // Waits with the window live; false when a cancel or a skip came first.
@@ -64,6 +88,11 @@ private:
     bool m_lastPairAhead = false;
     uint64_t m_lastPair[2] = {0, 0};
     bool m_lastPairKnown = false;
+    uint32_t m_expectedSignatures = 0;
+    std::mutex m_classesMutex;
+    FlatTable<uint64_t, FirstOfClass> m_firstOfClass;
+    FolderTable m_classFolders;
+    TextPool m_classNames;
     mutable std::mutex m_comparersMutex;
     std::vector<std::unique_ptr<WorkerComparer>> m_idleComparers;
     WorkerPool m_pool;  // last: its workers are joined before the comparers go

@@ -57,11 +57,24 @@ public:
         static_cast<void>(FileSize1);
         static_cast<void>(FileSize2);
     }
-    virtual void ExpectSignature(const std::string& path, int64_t expectedSize, const ByteRange& range)
+    // The file's signature of its whole content, and then, if a head of its group key `key` (a hash)
+    // has the same signature, a comparison with the first such head: files of one key and signature
+    // are most likely equal. A reader may compare the file early with the first head or earlier file
+    // of that key and signature it knows of.
+    virtual void ExpectSignature(const std::string& path, int64_t expectedSize, uint64_t key)
     {
         static_cast<void>(path);
         static_cast<void>(expectedSize);
-        static_cast<void>(range);
+        static_cast<void>(key);
+    }
+    // A head of the key `key` (a hash) whose whole-content signature the grouping knows, in variant
+    // order: the file later files of that key and signature are compared with first.
+    virtual void KnowHeadSignature(const std::string& path, int64_t size, uint64_t key, uint64_t signature)
+    {
+        static_cast<void>(path);
+        static_cast<void>(size);
+        static_cast<void>(key);
+        static_cast<void>(signature);
     }
     // After CompareFiles_API: true, with both files' quick signatures of the whole file, when that
     // comparison read both files whole, so knowing their signatures later costs no second read.

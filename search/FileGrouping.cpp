@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -246,7 +247,7 @@ void FileGrouping::anticipate(const CandidateFile& file)
         if (!head.Unreadable)
             m_reader.ExpectComparison(storedPath(head), m_contentPath, m_candidates.ComparedSize(head), file.Size);
     } else if (!p.IgnoreMp3Tags && !p.IgnoreExif) {
-        m_reader.ExpectSignature(m_contentPath, file.Size, {0, file.Size});
+        m_reader.ExpectSignature(m_contentPath, file.Size, keyHash());
     }
 }
 
@@ -429,6 +430,11 @@ const std::string& FileGrouping::storedPath(const Candidate& head)
         m_storedPath.append(m_candidates.Texts().View(head.Name));
     }
     return m_storedPath;
+}
+
+uint64_t FileGrouping::keyHash() const
+{
+    return std::hash<std::string_view>()(m_key);
 }
 
 ByteRange FileGrouping::headRange(const Candidate& head, bool tagFreeRange) const
@@ -635,7 +641,8 @@ void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& fi
     }
     const uint32_t indexNumber = *number;
     VariantIndex& index = m_variantIndexes[indexNumber];
-    const auto enter = [this, &index, indexNumber](uint32_t head, bool hasSignature, uint64_t signature) {
+    const uint64_t key = keyHash();
+    const auto enter = [this, &index, indexNumber, key](uint32_t head, bool hasSignature, uint64_t signature) {
         const auto entry = static_cast<uint32_t>(m_indexEntries.size());
         m_indexEntries.push_back({head, ++index.Count});
         index.Last = head;
@@ -643,6 +650,8 @@ void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& fi
             index.Unsigned.push_back(entry);
             return;
         }
+        const Candidate& candidate = m_candidates[head];
+        m_reader.KnowHeadSignature(storedPath(candidate), m_candidates.ComparedSize(candidate), key, signature);
         const auto [same, fresh] = m_sameSignature.Insert({signature, indexNumber});
         if (fresh)
             same->First = entry;

@@ -108,6 +108,8 @@ private:
     FlatTable<uint32_t, uint32_t> m_indexOfChain;                // the chain's first head → its variant index
     FlatTable<SignatureKey, SameSignature> m_sameSignature;      // an index's heads of one signature
     const std::string& storedPath(const Candidate& head);
+    // The key last built, hashed for the reader's hints.
+    uint64_t keyHash() const;
     // The part of a head its quick signature covers.
     ByteRange headRange(const Candidate& head, bool tagFreeRange) const;
     Candidate makeCandidate(const CandidateFile& file, const Current& current);

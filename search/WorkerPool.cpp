@@ -35,6 +35,7 @@ WorkerPool::~WorkerPool()
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
         m_jobs.clear();
+        m_queued.store(0);
     }
     m_wake.notify_all();
     for (std::thread& thread : m_threads)
@@ -43,11 +44,16 @@ WorkerPool::~WorkerPool()
 
 void WorkerPool::Submit(std::function<void()> job)
 {
+    bool sleeping = false;
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
+        m_queued.fetch_add(1, std::memory_order_release);
+        sleeping = m_sleeping > 0;
     }
-    m_wake.notify_one();
+    // A worker that still looks for work finds the job without a wake-up.
+    if (sleeping)
+        m_wake.notify_one();
 }
 
 void WorkerPool::Submit(std::shared_ptr<PoolTask> task)
@@ -60,12 +66,13 @@ bool WorkerPool::TryRun(PoolTask& task)
     if (task.m_taken.exchange(true, std::memory_order_acq_rel))
         return false;
     task.Run();
-    {
-        const std::lock_guard lock(m_doneMutex);
-        task.m_done.store(true, std::memory_order_release);
-    }
-    if (m_awaiting.load(std::memory_order_acquire) > 0)
+    // Sequentially consistent with Await's count of waiters: either the waiter sees the task done
+    // when it checks under the lock, or this sees the waiter and wakes it.
+    task.m_done.store(true);
+    if (m_awaiting.load() > 0) {
+        { const std::lock_guard lock(m_doneMutex); }
         m_taskDone.notify_all();
+    }
     return true;
 }
 
@@ -83,9 +90,9 @@ bool WorkerPool::Await(PoolTask& task, const std::function<bool()>& meanwhile)
             return true;
         {
             std::unique_lock lock(m_doneMutex);
-            m_awaiting.fetch_add(1, std::memory_order_acq_rel);
-            const bool done = m_taskDone.wait_for(lock, 20ms, [&] { return task.IsDone(); });
-            m_awaiting.fetch_sub(1, std::memory_order_acq_rel);
+            m_awaiting.fetch_add(1);
+            const bool done = m_taskDone.wait_for(lock, 20ms, [&] { return task.m_done.load(); });
+            m_awaiting.fetch_sub(1);
             if (done)
                 return true;
         }
@@ -121,15 +128,27 @@ void WorkerPool::Work(bool privateDescriptors)
 #else
     static_cast<void>(privateDescriptors);
 #endif
+    using namespace std::chrono_literals;
+    const auto ready = [this] { return m_stopping || (!m_held && !m_jobs.empty()); };
     for (;;) {
+        // The UI thread hands out jobs one by one as it goes: a worker that looks a little longer
+        // before it sleeps spares both sides a wake-up per job.
+        const auto lookUntil = std::chrono::steady_clock::now() + 50us;
+        while (m_queued.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < lookUntil)
+            std::this_thread::yield();
         std::function<void()> job;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || (!m_held && !m_jobs.empty()); });
+            if (!ready()) {
+                ++m_sleeping;
+                m_wake.wait(lock, ready);
+                --m_sleeping;
+            }
             if (m_stopping)
                 return;
             job = std::move(m_jobs.front());
             m_jobs.pop_front();
+            m_queued.fetch_sub(1, std::memory_order_relaxed);
         }
         job();
     }

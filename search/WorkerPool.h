@@ -64,6 +64,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
+    std::atomic<size_t> m_queued{0};  // m_jobs' size, for workers that look before they sleep
+    int m_sleeping = 0;               // workers waiting for m_wake
     bool m_held = false;
     bool m_stopping = false;
     std::mutex m_doneMutex;

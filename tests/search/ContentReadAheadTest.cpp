@@ -39,6 +39,11 @@ class ContentReadAheadTest : public ::testing::Test {
 protected:
     void SetUp() override { RunState = RunRunning; }
     void TearDown() override { RunState = RunRunning; }
+    static bool Signature(const std::string& path, uint64_t& signature)
+    {
+        ReadAheadRig rig;
+        return rig.comparer.QuickSignature(path, 300000, {0, 300000}, signature);
+    }
     Fixture fx;
 };
 
@@ -96,8 +101,8 @@ TEST_F(ContentReadAheadTest, AnExpectationThatNoLongerFitsIsReadAgain)
     // Expected against a, asked against c: the answer is c's.
     rig.ahead.ExpectComparison(a, b, 5000, 5000);
     EXPECT_EQ(rig.Compare(c, b, 5000, 5000), CompareDifferent);
-    // An expected signature of another range is not handed on either.
-    rig.ahead.ExpectSignature(b, 5000, {0, 5000});
+    // An expected signature of the whole file is not handed on for another range.
+    rig.ahead.ExpectSignature(b, 5000, 1);
     uint64_t whole = 0;
     uint64_t part = 0;
     rig.ahead.HoldFile(b, -1, {});
@@ -108,6 +113,50 @@ TEST_F(ContentReadAheadTest, AnExpectationThatNoLongerFitsIsReadAgain)
     uint64_t direct = 0;
     EXPECT_TRUE(rig.comparer.QuickSignature(b, 5000, {10, 4000}, direct));
     EXPECT_EQ(part, direct);
+}
+
+// A signature read ahead brings the comparison with the first file of its key and signature known
+// then: a head told of, else an earlier expected file. The window's reader reads none of it, and
+// where the grouping asks for another pair it reads that pair itself.
+TEST_F(ContentReadAheadTest, ASignatureReadAheadIsFollowedByTheComparisonWithTheFirstOfItsClass)
+{
+    const std::string head = fx.Write(QStringLiteral("head"), Bytes(300000));
+    const std::string copy = fx.Write(QStringLiteral("copy"), Bytes(300000));
+    const std::string laterCopy = fx.Write(QStringLiteral("laterCopy"), Bytes(300000));
+    const std::string otherKey = fx.Write(QStringLiteral("otherKey"), Bytes(300000));
+    const uint64_t key = 7;
+    uint64_t headSignature = 0;
+    ASSERT_TRUE(ContentReadAheadTest::Signature(head, headSignature));
+    ReadAheadRig rig;
+    rig.ahead.KnowHeadSignature(head, 300000, key, headSignature);
+    rig.ahead.ExpectSignature(copy, 300000, key);
+    rig.ahead.ExpectSignature(otherKey, 300000, key + 1);
+    // The grouping of `copy`: its signature, then the head of the same signature.
+    rig.ahead.HoldFile(copy, -1, {});
+    uint64_t signature = 0;
+    EXPECT_TRUE(rig.ahead.QuickSignature(copy, 300000, {0, 300000}, signature));
+    EXPECT_EQ(signature, headSignature);
+    EXPECT_EQ(rig.ahead.CompareFiles_API(head, copy, false, {}, false, 300000, 300000), CompareEqual);
+    rig.ahead.ReleaseFile();
+    // `otherKey` was the first of its own key: nothing was compared for it, and asked against the
+    // head it is compared here.
+    EXPECT_EQ(rig.comparer.Counters().Opens, 0);
+    EXPECT_EQ(rig.Compare(head, otherKey, 300000, 300000), CompareEqual);
+    EXPECT_EQ(rig.comparer.Counters().Opens, 2);
+    // Without a head told of, the earlier expected file is the first of the class.
+    ReadAheadRig fresh;
+    fresh.ahead.ExpectSignature(copy, 300000, key);
+    fresh.ahead.HoldFile(copy, -1, {});
+    EXPECT_TRUE(fresh.ahead.QuickSignature(copy, 300000, {0, 300000}, signature));
+    fresh.ahead.ReleaseFile();
+    EXPECT_EQ(fresh.comparer.Counters().Opens, 0);
+    fresh.ahead.ExpectSignature(laterCopy, 300000, key);
+    fresh.ahead.HoldFile(laterCopy, -1, {});
+    EXPECT_TRUE(fresh.ahead.QuickSignature(laterCopy, 300000, {0, 300000}, signature));
+    EXPECT_EQ(fresh.comparer.Counters().Opens, 0);
+    EXPECT_EQ(fresh.ahead.CompareFiles_API(copy, laterCopy, false, {}, false, 300000, 300000), CompareEqual);
+    fresh.ahead.ReleaseFile();
+    EXPECT_EQ(fresh.comparer.Counters().Opens, 0);
 }
 
 TEST_F(ContentReadAheadTest, ASkipOrCancelEndsTheComparisonAsTheWindowsReaderEndsIt)
