@@ -28,12 +28,6 @@ ZxResult<TextPool::Ref> TextPool::Add(std::string_view text)
     return ref;
 }
 
-void TextPool::Clear()
-{
-    std::vector<std::unique_ptr<char[]>>().swap(m_chunks);
-    m_used = ChunkSize;
-}
-
 size_t FolderTable::Hash::operator()(std::string_view text) const
 {
     return XXH3_64bits(text.data(), text.size());
@@ -59,14 +53,6 @@ bool FolderTable::OnFolderDevice(uint32_t index, uint64_t device)
     if (folderDevice == NoDevice)
         folderDevice = device;
     return folderDevice == device;
-}
-
-void FolderTable::Clear()
-{
-    m_folders.clear();
-    m_devices.clear();
-    m_index.clear();
-    m_last = UINT32_MAX;
 }
 
 uint32_t CandidateCollection::HashOf(std::string_view key)
@@ -156,15 +142,4 @@ void CandidateCollection::AddVariant(uint32_t last, const Candidate& head)
     const auto index = static_cast<uint32_t>(m_heads.size());
     m_heads.push_back(head);
     m_heads[last].NextVariant = index;
-}
-
-void CandidateCollection::Clear()
-{
-    std::vector<Slot>().swap(m_slots);
-    m_keyCount = 0;
-    m_lastSlot = SIZE_MAX;
-    std::vector<Candidate>().swap(m_heads);
-    std::vector<CandidateDetail>().swap(m_details);
-    m_texts.Clear();
-    m_folders.Clear();
 }

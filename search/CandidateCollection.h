@@ -28,7 +28,6 @@ public:
             return {};
         return {m_chunks[ref.Offset >> ChunkBits].get() + (ref.Offset & (ChunkSize - 1)), ref.Length};
     }
-    void Clear();
 
 private:
     static constexpr int ChunkBits = 20;
@@ -48,7 +47,6 @@ public:
     // is that device.
     bool OnFolderDevice(uint32_t index, uint64_t device);
     uint64_t Device(uint32_t index) const { return m_devices[index]; }
-    void Clear();
 
 private:
     static constexpr uint64_t NoDevice = UINT64_MAX;
@@ -141,8 +139,6 @@ public:
     const TextPool& Texts() const { return m_texts; }
     FolderTable& Folders() { return m_folders; }
     const FolderTable& Folders() const { return m_folders; }
-
-    void Clear();
 
 private:
     // 16 bytes: 32 bits of hash place the key and spare most key comparisons of a probe.

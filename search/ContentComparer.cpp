@@ -6,6 +6,7 @@
 #include "core/z_Translate.h"
 #include "platform/z_API_Helper_Functions.h"
 #include "search/ComparisonView.h"
+#include "search/DeviceReadGate.h"
 #include "search/JpegHeader.h"
 #include "search/RegularFile.h"
 #include "search/RunControl.h"
@@ -189,7 +190,18 @@ bool ContentComparer::Read(const RegularFile& file, char* buffer, int64_t length
         std::memcpy(buffer, m_heldBytes.data() + offset, static_cast<size_t>(length));
         return true;
     }
-    const bool ok = file.ReadExactly(buffer, length, offset, error);
+    bool ok = false;
+    if (!m_diskGate) {
+        ok = file.ReadExactly(buffer, length, offset, error);
+    } else {
+        const int64_t cached = file.ReadCached(buffer, length, offset, error);
+        if (cached == length) {
+            ok = true;
+        } else if (cached >= 0) {
+            const DeviceReadGate::Hold hold(*m_diskGate, file.Device());
+            ok = file.ReadExactly(buffer + cached, length - cached, offset + cached, error);
+        }
+    }
     if (ok)
         m_counters.BytesRead += length;
     return ok;

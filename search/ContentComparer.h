@@ -11,6 +11,7 @@
 #include <vector>
 
 class ComparisonView;
+class DeviceReadGate;
 class RunControl;
 class SearchLog;
 
@@ -49,6 +50,8 @@ public:
     // A comparer that reads ahead of the window, on a worker: a skip is not its to take (it reads on),
     // and a failure is logged as an empty line, not worded.
     void ReadAheadOfTheWindow() { m_readingAhead = true; }
+    // Reads that the page cache cannot answer at once wait for their disk's turn at `gate`.
+    void ReadDisksThrough(DeviceReadGate& gate) { m_diskGate = &gate; }
     const CompareBufferSizes& BufferSizes() const { return m_sizes; }
     int32_t EndBlockSize() const { return m_endBlockSize; }
 
@@ -76,6 +79,7 @@ private:
     std::vector<char> m_buffer2;
     ComparisonCounters m_counters;
     bool m_readingAhead = false;
+    DeviceReadGate* m_diskGate = nullptr;
     bool m_holding = false;
     std::string m_heldPath;
     int m_heldFolder = -1;

@@ -20,10 +20,11 @@ public:
 // which belongs to the comparison the window is waiting for.
 class ContentReadAhead::WorkerComparer {
 public:
-    WorkerComparer(const CompareBufferSizes& sizes, int32_t endBlockSize)
+    WorkerComparer(const CompareBufferSizes& sizes, int32_t endBlockSize, DeviceReadGate& gate)
         : comparer(sizes, endBlockSize, control, log, view)
     {
         comparer.ReadAheadOfTheWindow();
+        comparer.ReadDisksThrough(gate);
     }
     HeadlessRunControl control;
     CountingLog log;
@@ -100,9 +101,9 @@ struct ContentReadAhead::Signature : PoolTask {
     }
 };
 
-ContentReadAhead::ContentReadAhead(ContentComparer& reader, int poolSize, RunControl& control)
+ContentReadAhead::ContentReadAhead(ContentComparer& reader, int poolSize, RunControl& control, DeviceReadGate& gate)
     : m_reader(reader), m_sizes(reader.BufferSizes()), m_endBlockSize(reader.EndBlockSize()), m_control(control),
-      m_pool(poolSize, true)
+      m_gate(gate), m_pool(poolSize, true)
 {
 }
 
@@ -118,7 +119,7 @@ std::unique_ptr<ContentReadAhead::WorkerComparer> ContentReadAhead::takeComparer
             return comparer;
         }
     }
-    return std::make_unique<WorkerComparer>(m_sizes, m_endBlockSize);
+    return std::make_unique<WorkerComparer>(m_sizes, m_endBlockSize, m_gate);
 }
 
 void ContentReadAhead::giveBack(std::unique_ptr<WorkerComparer> comparer)

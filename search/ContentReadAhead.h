@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+class DeviceReadGate;
 class RunControl;
 
 // The content reads of the grouping, begun early on a worker pool: the walk tells which comparison or
@@ -24,7 +25,8 @@ class RunControl;
 // engine reads it, so the answers, their order and the log do not depend on the pool.
 class ContentReadAhead : public ContentReader {
 public:
-    ContentReadAhead(ContentComparer& reader, int poolSize, RunControl& control);
+    // The workers read a spinning disk one at a time through `gate`, which must outlive this.
+    ContentReadAhead(ContentComparer& reader, int poolSize, RunControl& control, DeviceReadGate& gate);
     ~ContentReadAhead() override;
 
     CompareResult CompareFiles_API(const std::string& sDatei1, const std::string& sDatei2, bool MP3Files,
@@ -83,6 +85,7 @@ private:
     const CompareBufferSizes m_sizes;
     const int32_t m_endBlockSize;
     RunControl& m_control;
+    DeviceReadGate& m_gate;
     std::unordered_map<std::string, Expected> m_expected;
     std::string m_heldPath;
     bool m_lastPairAhead = false;

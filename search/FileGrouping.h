@@ -50,15 +50,6 @@ public:
     const CandidateCollection& candidates() const { return m_candidates; }
     // Room for the files the count found, so the walk does not grow the collection step by step.
     void reserve(size_t files) { m_candidates.Reserve(files); }
-    // The candidates live for the walk only.
-    void releaseCandidates()
-    {
-        m_candidates.Clear();
-        std::vector<IndexEntry>().swap(m_indexEntries);
-        std::vector<VariantIndex>().swap(m_variantIndexes);
-        m_indexOfChain.Clear();
-        m_sameSignature.Clear();
-    }
 
 private:
     struct Current;

@@ -44,12 +44,6 @@ public:
         return {&slot.Data, true};
     }
 
-    void Clear()
-    {
-        std::vector<Slot>().swap(m_slots);
-        m_count = 0;
-    }
-
 private:
     struct Slot {
         Key Id{};

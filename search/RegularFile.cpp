@@ -4,6 +4,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +69,7 @@ void RegularFile::Open(int folder, const char* path)
         m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     } else {
         m_size = st.st_size;
+        m_device = st.st_dev;
         // A file within the kernel's first read-ahead window gains nothing from the advice but a system call.
         if (m_size > SequentialAdviceFrom)
             ::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
@@ -90,6 +92,27 @@ int64_t RegularFile::ReadUpTo(char* buffer, int64_t length, int64_t offset, int&
         const ssize_t got = ::pread(m_fd, buffer + done, static_cast<size_t>(length - done), offset + done);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0) {
+            error = errno;
+            return -1;
+        }
+        if (got == 0)
+            break;
+        done += got;
+    }
+    return done;
+}
+
+int64_t RegularFile::ReadCached(char* buffer, int64_t length, int64_t offset, int& error) const
+{
+    int64_t done = 0;
+    while (done < length) {
+        iovec part{buffer + done, static_cast<size_t>(length - done)};
+        const ssize_t got = ::preadv2(m_fd, &part, 1, offset + done, RWF_NOWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0 && (errno == EAGAIN || errno == EOPNOTSUPP))
+            break;
         if (got < 0) {
             error = errno;
             return -1;

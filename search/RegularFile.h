@@ -19,12 +19,17 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     int Error() const { return m_error; }  // errno of a failed open
     int64_t Size() const { return m_size; }
+    uint64_t Device() const { return m_device; }
 
     // Reads exactly `length` bytes at `offset`. A file that ends early is a failure (ENODATA), never
     // a partial read. On failure `error` receives the errno.
     bool ReadExactly(char* buffer, int64_t length, int64_t offset, int& error) const;
     // Reads up to `length` bytes at `offset`; the count read, or -1 with `error` set.
     int64_t ReadUpTo(char* buffer, int64_t length, int64_t offset, int& error) const;
+    // Reads what the page cache holds of `length` bytes at `offset`, from the start, without waiting
+    // for the disk: the count read (0 when nothing of it is cached or the file system cannot tell),
+    // or -1 with `error` set.
+    int64_t ReadCached(char* buffer, int64_t length, int64_t offset, int& error) const;
 
 private:
     void Open(int folder, const char* path);
@@ -32,4 +37,5 @@ private:
     int m_fd = -1;
     int m_error = 0;
     int64_t m_size = 0;
+    uint64_t m_device = 0;
 };

@@ -125,7 +125,7 @@ SearchWalkOutcome SearchRun::walkFiles()
     // Only the comparer's own answers can be given ahead: a worker reads as it does.
     ContentReader* reader = &m_reader;
     if (auto* comparer = dynamic_cast<ContentComparer*>(&m_reader); comparer && m_parameters.Has(CriterionContent)) {
-        m_readAhead = std::make_unique<ContentReadAhead>(*comparer, m_walk.PoolSize, m_control);
+        m_readAhead = std::make_unique<ContentReadAhead>(*comparer, m_walk.PoolSize, m_control, m_walk.readGate());
         reader = m_readAhead.get();
         m_walk.SetFileAnticipator([this](const CandidateFile& file) { m_grouping->anticipate(file); });
     }
@@ -150,7 +150,9 @@ SearchWalkOutcome SearchRun::walkFiles()
         }
     }
     outcome.groupsKept = static_cast<int64_t>(groups.size() - outcome.singleFolderGroups.size());
-    m_grouping->releaseCandidates();
+    // The grouping and its candidates live for the walk only; it reads through the read-ahead, so it
+    // goes first.
+    m_grouping.reset();
     m_walk.SetFileAnticipator(nullptr);
     if (m_readAhead) {
         m_readAheadCounters = m_readAhead->WorkerCounters();

@@ -53,9 +53,6 @@ TEST(CandidateCollection, KeysAreBytesIncludingNul)
     collection.AddKey(b, HeadOfSize(2));
     EXPECT_EQ(collection[collection.Find(a)].RealSize, 1);
     EXPECT_EQ(collection[collection.Find(b)].RealSize, 2);
-    collection.Clear();
-    EXPECT_EQ(collection.Find(a), CandidateCollection::None);
-    EXPECT_EQ(collection.Count(), 0u);
 }
 
 // Texts of every length stay readable while the pool grows: short ones fill chunks up to their end,
@@ -73,8 +70,6 @@ TEST(TextPool, EveryTextStaysIntactAcrossChunks)
     for (const auto& [ref, text] : stored)
         ASSERT_EQ(pool.View(ref), text);
     EXPECT_EQ(pool.Add(std::string(16 * 1024 * 1024, 'x')).error(), 6);
-    pool.Clear();
-    EXPECT_EQ(pool.View(*pool.Add("again")), "again");
 }
 
 // Keys whose hashes all land on a few slots, so probes run long and wrap past the table's end.
@@ -102,8 +97,6 @@ TEST(FlatTable, KeepsEveryKeyThroughGrowthAndCrowdedProbes)
         ASSERT_EQ(*crowded.Find({i}), i);
     EXPECT_EQ(numbers.Find(1), nullptr);
     EXPECT_EQ(crowded.Find({2001}), nullptr);
-    numbers.Clear();
-    EXPECT_EQ(numbers.Find(7919), nullptr);
 }
 
 TEST(FolderTable, InternsEachFolderOnce)

@@ -3,6 +3,7 @@
 #include "core/RunState.h"
 #include "search/ComparisonView.h"
 #include "search/ContentReadAhead.h"
+#include "search/DeviceReadGate.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,8 @@ struct ReadAheadRig {
     RecordingLog log;
     NoComparisonView view;
     ContentComparer comparer{{10000, 100000, 10000}, 100000, control, log, view};
-    ContentReadAhead ahead{comparer, 3, control};
+    DeviceReadGate gate;
+    ContentReadAhead ahead{comparer, 3, control, gate};
 
     CompareResult Compare(const std::string& a, const std::string& b, int64_t sizeA, int64_t sizeB)
     {
