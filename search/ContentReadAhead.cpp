@@ -85,7 +85,7 @@ struct ContentReadAhead::Signature : PoolTask {
             std::unique_ptr<WorkerComparer> worker = owner->takeComparer();
             read = worker->comparer.QuickSignature(path, size, {0, size}, signature);
             ClassMember first;
-            if (read && owner->firstOfClass(ClassOf(key, signature), {path, size, order}, first)) {
+            if (read && owner->m_followUps && owner->firstOfClass(ClassOf(key, signature), {path, size, order}, first)) {
                 followUp = std::make_shared<Comparison>();
                 followUp->path1 = std::move(first.path);
                 followUp->path2 = path;
@@ -103,7 +103,7 @@ struct ContentReadAhead::Signature : PoolTask {
 
 ContentReadAhead::ContentReadAhead(ContentComparer& reader, int poolSize, RunControl& control, DeviceReadGate& gate)
     : m_reader(reader), m_sizes(reader.BufferSizes()), m_endBlockSize(reader.EndBlockSize()), m_control(control),
-      m_gate(gate), m_pool(poolSize, true)
+      m_gate(gate), m_followUps(poolSize > 1), m_pool(poolSize, true)
 {
 }
 
@@ -173,6 +173,8 @@ void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expected
 
 void ContentReadAhead::KnowHeadSignature(const std::string& path, int64_t size, uint64_t key, uint64_t signature)
 {
+    if (!m_followUps)
+        return;
     const std::lock_guard lock(m_classesMutex);
     const auto [first, fresh] = m_firstOfClass.Insert(ClassOf(key, signature));
     // Of two heads with one signature the earlier one is compared first.

@@ -86,6 +86,9 @@ private:
     const int32_t m_endBlockSize;
     RunControl& m_control;
     DeviceReadGate& m_gate;
+    // With one worker the window compares faster itself, beside that worker's signature reads, than
+    // it waits for the worker to do both.
+    const bool m_followUps;
     std::unordered_map<std::string, Expected> m_expected;
     std::string m_heldPath;
     bool m_lastPairAhead = false;

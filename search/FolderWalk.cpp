@@ -46,6 +46,11 @@ constexpr const char* PseudoFolders[] = {"/proc", "/sys", "/dev", "/run"};
 struct FolderWalk::Subfolder {
     size_t Entry = 0;                  // its place in the listing
     std::shared_ptr<FolderScan> Scan;  // requested ahead of the walk, or not yet
+    // Once its scan is in: its own subfolders, the first BelowRequested of them requested already,
+    // for the frame it becomes.
+    std::vector<Subfolder> Below;
+    size_t BelowRequested = 0;
+    bool BelowKnown = false;
 };
 
 // A folder on the walk's path: its listing, read whole by a worker, and its descriptor while open.
@@ -61,6 +66,7 @@ struct FolderWalk::Frame {
     std::vector<Subfolder> subfolders;  // in listing order
     size_t nextSubfolder = 0;           // the next one the listing reaches
     size_t requested = 0;               // subfolders before it were handed to the pool
+    size_t listedBelow = 0;             // subfolders before it had their own subfolders requested
     size_t anticipated = 0;             // files before it were anticipated
     bool reopened = false;              // its descriptor is no longer the one listed
 
@@ -170,51 +176,108 @@ bool FolderWalk::OpenSource(const QString& folder, std::string& path, std::share
 // mount either, and the folder filter. Whether a folder was entered before is asked when the walk
 // reaches it. The scan looked at each folder before opening it, so an automount point that is not
 // entered is not mounted either.
-bool FolderWalk::MakeFrame(std::shared_ptr<FolderScan> scan, Frame& frame, std::string& path, bool statFiles)
+bool FolderWalk::MakeFrame(std::shared_ptr<FolderScan> scan, Frame& frame, std::string& path, bool statFiles,
+                           Subfolder entered)
 {
     frame.scan = std::move(scan);
     frame.fd = std::move(frame.scan->Fd);
     frame.identity = {frame.scan->Dev, frame.scan->Ino};
     frame.pathLength = path.size();
-    const std::vector<ScannedEntry>& entries = frame.scan->Entries;
+    if (entered.BelowKnown) {
+        frame.subfolders = std::move(entered.Below);
+        frame.requested = entered.BelowRequested;
+    } else {
+        frame.subfolders = SubfoldersOf(*frame.scan, path);
+    }
+    ScanAhead(frame, path, statFiles);
+    return true;
+}
+
+std::vector<FolderWalk::Subfolder> FolderWalk::SubfoldersOf(const FolderScan& scan, std::string& path) const
+{
+    std::vector<Subfolder> subfolders;
+    const size_t pathLength = path.size();
+    const std::vector<ScannedEntry>& entries = scan.Entries;
     for (size_t i = 0; i < entries.size(); ++i) {
         const ScannedEntry& entry = entries[i];
         if (!entry.Folder || (m_parameters.SkipJunctions && entry.MountRoot))
             continue;
-        const char* name = frame.scan->NameOf(entry);
+        const char* name = scan.NameOf(entry);
         path.append(1, '/').append(name);
         const bool passes = PassesFolderFilter(name, path);
-        path.resize(frame.pathLength);
+        path.resize(pathLength);
         if (passes)
-            frame.subfolders.push_back({i, nullptr});
+            subfolders.emplace_back().Entry = i;
     }
-    ScanAhead(frame, statFiles);
-    return true;
+    return subfolders;
 }
 
-// Hands the folder's next subfolders to the pool while fewer than ScansAhead are out.
-void FolderWalk::ScanAhead(Frame& frame, bool statFiles)
+// Hands the folder's next subfolders to the pool while fewer than ScansAhead are out; then, for those
+// whose scans are in, their own subfolders, so that the walk seldom waits for a folder it enters.
+// `path` is the folder's.
+void FolderWalk::ScanAhead(Frame& frame, std::string& path, bool statFiles)
 {
-    while (m_scansOut < ScansAhead && frame.requested < frame.subfolders.size() && frame.Fd() >= 0) {
-        Subfolder& subfolder = frame.subfolders[frame.requested++];
-        const ScannedEntry& entry = frame.scan->Entries[subfolder.Entry];
+    if (frame.Fd() < 0)
+        return;
+    // Half of what may be out for the folder's own subfolders, so that a folder with hundreds of them
+    // leaves room for the folders below the next few, which the walk enters first.
+    RequestScans(frame.subfolders, frame.requested, frame.Fd(), *frame.scan, statFiles, ScansAhead / 2);
+    frame.listedBelow = std::max(frame.listedBelow, frame.nextSubfolder);
+    for (; frame.listedBelow < frame.requested && m_scansOut < ScansAhead; ++frame.listedBelow) {
+        Subfolder& subfolder = frame.subfolders[frame.listedBelow];
+        // The pool does them in order: the next ones are not in either.
+        if (subfolder.Scan && !subfolder.Scan->IsDone())
+            return;
+        if (!subfolder.Scan || !subfolder.Scan->Opened)
+            continue;
+        const FolderScan& scan = *subfolder.Scan;
+        if (!subfolder.BelowKnown) {
+            path.append(1, '/').append(frame.scan->NameOf(frame.scan->Entries[subfolder.Entry]));
+            subfolder.Below = SubfoldersOf(scan, path);
+            path.resize(frame.pathLength);
+            subfolder.BelowKnown = true;
+        }
+        RequestScans(subfolder.Below, subfolder.BelowRequested, scan.Fd.get(), scan, statFiles, ScansAhead);
+        if (subfolder.BelowRequested < subfolder.Below.size())
+            return;
+    }
+}
+
+void FolderWalk::RequestScans(std::vector<Subfolder>& subfolders, size_t& requested, int folderFd,
+                              const FolderScan& folder, bool statFiles, size_t limit)
+{
+    while (m_scansOut < limit && requested < subfolders.size()) {
+        Subfolder& subfolder = subfolders[requested++];
+        const ScannedEntry& entry = folder.Entries[subfolder.Entry];
         const Identity identity{entry.Dev, entry.Ino};
         // One that will not be entered is not scanned; the walk decides when it gets there.
         if (m_neverEntered.contains(identity) || m_entered.contains(identity))
             continue;
-        subfolder.Scan = RequestScan(frame, subfolder, statFiles);
+        subfolder.Scan = RequestScan(folderFd, folder, subfolder, statFiles);
     }
 }
 
-std::shared_ptr<FolderScan> FolderWalk::RequestScan(const Frame& parent, const Subfolder& subfolder, bool statFiles)
+void FolderWalk::DropScans(std::vector<Subfolder>& subfolders)
 {
-    const ScannedEntry& entry = parent.scan->Entries[subfolder.Entry];
+    for (Subfolder& subfolder : subfolders) {
+        if (subfolder.Scan) {
+            subfolder.Scan.reset();
+            --m_scansOut;
+        }
+        DropScans(subfolder.Below);
+    }
+}
+
+std::shared_ptr<FolderScan> FolderWalk::RequestScan(int folderFd, const FolderScan& folder, const Subfolder& subfolder,
+                                                    bool statFiles)
+{
+    const ScannedEntry& entry = folder.Entries[subfolder.Entry];
     auto scan = std::make_shared<FolderScan>(m_readGate);
     FolderScanRequest& request = scan->Request;
-    request.Parent = UniqueFd(fcntl(parent.Fd(), F_DUPFD_CLOEXEC, 0));
-    request.Name = parent.scan->NameOf(entry);
+    request.Parent = UniqueFd(fcntl(folderFd, F_DUPFD_CLOEXEC, 0));
+    request.Name = folder.NameOf(entry);
     request.ViaLink = entry.Type == DT_LNK;
-    request.ParentDev = parent.Dev();
+    request.ParentDev = folder.Dev;
     request.Dev = entry.Dev;
     request.MountRoot = entry.MountRoot;
     request.StatFiles = statFiles;
@@ -257,9 +320,10 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
     std::vector<Frame> stack;
     stack.emplace_back();
     size_t firstOpen = 1;  // besides the source folder, frames [firstOpen, size) are open
+    size_t filesSinceScanAhead = 0;
     if (!visitor.Entered(path))
         return;
-    MakeFrame(std::move(root), stack.back(), path, statFiles);
+    MakeFrame(std::move(root), stack.back(), path, statFiles, {});
     if (statFiles)
         AnticipateFiles(stack.back(), path);
     while (!stack.empty()) {
@@ -280,7 +344,7 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
             }
             if (!visitor.Returned(path))
                 return;
-            ScanAhead(parent, statFiles);
+            ScanAhead(parent, path, statFiles);
             if (statFiles)
                 AnticipateFiles(parent, path);
             continue;
@@ -295,20 +359,25 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
             path.resize(folderLength);
             if (!goOn)
                 return;
+            if (++filesSinceScanAhead == FilesBetweenScansAhead) {
+                filesSinceScanAhead = 0;
+                ScanAhead(folder, path, statFiles);
+            }
             continue;
         }
         path.append(1, '/').append(name);
         std::shared_ptr<FolderScan> opened;
+        Subfolder entered;
         int openError = 0;
         const bool viaLink = entry.Type == DT_LNK;
         if (folder.nextSubfolder < folder.subfolders.size() && folder.subfolders[folder.nextSubfolder].Entry == index) {
-            Subfolder& subfolder = folder.subfolders[folder.nextSubfolder++];
-            std::shared_ptr<FolderScan> scan = std::move(subfolder.Scan);
+            entered = std::move(folder.subfolders[folder.nextSubfolder++]);
+            std::shared_ptr<FolderScan> scan = std::move(entered.Scan);
             if (scan)
                 --m_scansOut;
             if (MayEnter({entry.Dev, entry.Ino})) {
                 if (!scan) {
-                    scan = RequestScan(folder, subfolder, statFiles);
+                    scan = RequestScan(folder.Fd(), *folder.scan, entered, statFiles);
                     --m_scansOut;
                 }
                 if (!WaitFor(*scan, statFiles))
@@ -327,11 +396,12 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
                 stack[firstOpen++].fd.reset();
             if (!visitor.Entered(path))
                 return;
-            MakeFrame(std::move(opened), child, path, statFiles);
+            MakeFrame(std::move(opened), child, path, statFiles, std::move(entered));
             if (statFiles)
                 AnticipateFiles(child, path);
             continue;
         }
+        DropScans(entered.Below);
         if (openError != 0)
             visitor.FolderNotListed(path, openError);
         else if constexpr (Visitor::LogsSkippedFolders) {
@@ -410,12 +480,7 @@ void FolderWalk::Reopen(std::vector<Frame>& stack, const Frame& child, const std
         return;
     LogFolderError(path, errno != 0 ? errno : ESTALE, QStringLiteral("GetFiles:3"));
     folder.next = folder.scan->Entries.size();
-    for (Subfolder& subfolder : folder.subfolders) {
-        if (subfolder.Scan) {
-            subfolder.Scan.reset();
-            --m_scansOut;
-        }
-    }
+    DropScans(folder.subfolders);
 }
 
 // ---- Counting -----------------------------------------------------------------------------------

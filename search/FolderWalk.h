@@ -63,11 +63,11 @@ public:
     int64_t LastProgressTick = 0;  // ms of the monotonic clock; 0 refreshes at the next file
     // Workers that list folders (and, in a run, read ahead); read when the first pass begins. By
     // default the cores, but at most MostUsefulWorkers: the one thread that takes their answers in
-    // order is the limit, and more workers only contend and read ahead in vain (100,000 files, warm
-    // cache, 15 shared cores: the one-thread engine 2.7-2.9 s; 1 worker 2.0-2.8 s; 2 workers
-    // 1.9-5.4 s; 4 workers 2.0-4.6 s; 15 workers 2.8-6.1 s). Tests and benchmarks set other sizes.
+    // order is the limit, and more workers only contend (100,000 files, warm cache, 15 shared cores:
+    // 1 worker 2.5-2.8 s, 2 workers 1.8-2.3 s, 4 workers 1.5-1.7 s, 8 workers 2.0-2.4 s, 15 workers
+    // 2.2-2.6 s). Tests and benchmarks set other sizes.
     int PoolSize;
-    static constexpr int MostUsefulWorkers = 1;
+    static constexpr int MostUsefulWorkers = 4;
 
     // Forgets the folders entered, before the count and again before the walk.
     void BeginPass();
@@ -105,6 +105,8 @@ private:
     static constexpr size_t OpenFolderLimit = 32;
     // Folders scanned ahead of the walk at most: each holds its descriptor and listing.
     static constexpr size_t ScansAhead = 128;
+    // Files of a listing between two looks for scans that came in, whose subfolders can be requested.
+    static constexpr size_t FilesBetweenScansAhead = 16;
 
     bool MayEnter(const Identity& folder);
     bool PassesFolderFilter(std::string_view name, std::string_view path) const;
@@ -112,9 +114,17 @@ private:
     bool OpenSource(const QString& folder, std::string& path, std::shared_ptr<FolderScan>& scan, bool statFiles);
     template <class Visitor>
     void Traverse(std::shared_ptr<FolderScan> root, std::string& path, Visitor& visitor, bool statFiles);
-    bool MakeFrame(std::shared_ptr<FolderScan> scan, Frame& frame, std::string& path, bool statFiles);
-    void ScanAhead(Frame& frame, bool statFiles);
-    std::shared_ptr<FolderScan> RequestScan(const Frame& parent, const Subfolder& subfolder, bool statFiles);
+    // `entered`: the subfolder the frame is made of, with the subfolders requested below it, if any.
+    bool MakeFrame(std::shared_ptr<FolderScan> scan, Frame& frame, std::string& path, bool statFiles,
+                   Subfolder entered);
+    std::vector<Subfolder> SubfoldersOf(const FolderScan& scan, std::string& path) const;
+    void ScanAhead(Frame& frame, std::string& path, bool statFiles);
+    // Requests `subfolders` from `requested` on while fewer than `limit` are out.
+    void RequestScans(std::vector<Subfolder>& subfolders, size_t& requested, int folderFd, const FolderScan& folder,
+                      bool statFiles, size_t limit);
+    void DropScans(std::vector<Subfolder>& subfolders);
+    std::shared_ptr<FolderScan> RequestScan(int folderFd, const FolderScan& folder, const Subfolder& subfolder,
+                                            bool statFiles);
     bool WaitFor(FolderScan& scan, bool walkPass);
     void Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path);
     void FileEntry(const Frame& listing, const ScannedEntry& entry, std::string& path, size_t folderLength);

@@ -44,15 +44,15 @@ WorkerPool::~WorkerPool()
 
 void WorkerPool::Submit(std::function<void()> job)
 {
-    bool sleeping = false;
+    bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
         m_jobs.push_back(std::move(job));
-        m_queued.fetch_add(1, std::memory_order_release);
-        sleeping = m_sleeping > 0;
+        // Jobs that workers still looking for work will find need no wake-up.
+        const size_t queued = m_queued.fetch_add(1, std::memory_order_release) + 1;
+        wake = m_sleeping > 0 && queued > static_cast<size_t>(m_looking.load());
     }
-    // A worker that still looks for work finds the job without a wake-up.
-    if (sleeping)
+    if (wake)
         m_wake.notify_one();
 }
 
@@ -134,8 +134,10 @@ void WorkerPool::Work(bool privateDescriptors)
         // The UI thread hands out jobs one by one as it goes: a worker that looks a little longer
         // before it sleeps spares both sides a wake-up per job.
         const auto lookUntil = std::chrono::steady_clock::now() + 50us;
+        m_looking.fetch_add(1);
         while (m_queued.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < lookUntil)
             std::this_thread::yield();
+        m_looking.fetch_sub(1);
         std::function<void()> job;
         {
             std::unique_lock lock(m_mutex);

@@ -66,6 +66,7 @@ private:
     std::deque<std::function<void()>> m_jobs;
     std::atomic<size_t> m_queued{0};  // m_jobs' size, for workers that look before they sleep
     int m_sleeping = 0;               // workers waiting for m_wake
+    std::atomic<int> m_looking{0};    // workers looking for a job before they sleep
     bool m_held = false;
     bool m_stopping = false;
     std::mutex m_doneMutex;
