@@ -219,9 +219,10 @@ void FolderWalk::ScanAhead(Frame& frame, std::string& path, bool statFiles)
 {
     if (frame.Fd() < 0)
         return;
-    // Half of what may be out for the folder's own subfolders, so that a folder with hundreds of them
-    // leaves room for the folders below the next few, which the walk enters first.
-    RequestScans(frame.subfolders, frame.requested, frame.Fd(), *frame.scan, statFiles, ScansAhead / 2);
+    // Only the next few of the folder's own subfolders, so that a folder with hundreds of them leaves
+    // room for the folders below those, which the walk enters first.
+    const size_t window = std::min(frame.subfolders.size(), frame.nextSubfolder + SubfoldersAhead);
+    RequestScans(frame.subfolders, frame.requested, window, frame.Fd(), *frame.scan, statFiles);
     frame.listedBelow = std::max(frame.listedBelow, frame.nextSubfolder);
     for (; frame.listedBelow < frame.requested && m_scansOut < ScansAhead; ++frame.listedBelow) {
         Subfolder& subfolder = frame.subfolders[frame.listedBelow];
@@ -237,16 +238,16 @@ void FolderWalk::ScanAhead(Frame& frame, std::string& path, bool statFiles)
             path.resize(frame.pathLength);
             subfolder.BelowKnown = true;
         }
-        RequestScans(subfolder.Below, subfolder.BelowRequested, scan.Fd.get(), scan, statFiles, ScansAhead);
+        RequestScans(subfolder.Below, subfolder.BelowRequested, subfolder.Below.size(), scan.Fd.get(), scan, statFiles);
         if (subfolder.BelowRequested < subfolder.Below.size())
             return;
     }
 }
 
-void FolderWalk::RequestScans(std::vector<Subfolder>& subfolders, size_t& requested, int folderFd,
-                              const FolderScan& folder, bool statFiles, size_t limit)
+void FolderWalk::RequestScans(std::vector<Subfolder>& subfolders, size_t& requested, size_t end, int folderFd,
+                              const FolderScan& folder, bool statFiles)
 {
-    while (m_scansOut < limit && requested < subfolders.size()) {
+    while (m_scansOut < ScansAhead && requested < end) {
         Subfolder& subfolder = subfolders[requested++];
         const ScannedEntry& entry = folder.Entries[subfolder.Entry];
         const Identity identity{entry.Dev, entry.Ino};
