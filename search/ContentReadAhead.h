@@ -2,8 +2,8 @@
 
 #include "search/CandidateCollection.h"
 #include "search/ContentComparer.h"
-#include "search/FlatTable.h"
 #include "search/ContentReader.h"
+#include "search/FlatTable.h"
 #include "search/WorkerPool.h"
 
 #include <memory>
