@@ -87,31 +87,25 @@ RegularFile::~RegularFile()
 
 int64_t RegularFile::ReadUpTo(char* buffer, int64_t length, int64_t offset, int& error) const
 {
-    int64_t done = 0;
-    while (done < length) {
-        const ssize_t got = ::pread(m_fd, buffer + done, static_cast<size_t>(length - done), offset + done);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            error = errno;
-            return -1;
-        }
-        if (got == 0)
-            break;
-        done += got;
-    }
-    return done;
+    return Read(buffer, length, offset, 0, error);
 }
 
 int64_t RegularFile::ReadCached(char* buffer, int64_t length, int64_t offset, int& error) const
 {
+    return Read(buffer, length, offset, RWF_NOWAIT, error);
+}
+
+// With RWF_NOWAIT the read ends where the page cache cannot answer at once (or the file system
+// cannot tell).
+int64_t RegularFile::Read(char* buffer, int64_t length, int64_t offset, int flags, int& error) const
+{
     int64_t done = 0;
     while (done < length) {
         iovec part{buffer + done, static_cast<size_t>(length - done)};
-        const ssize_t got = ::preadv2(m_fd, &part, 1, offset + done, RWF_NOWAIT);
+        const ssize_t got = ::preadv2(m_fd, &part, 1, offset + done, flags);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got < 0 && (errno == EAGAIN || errno == EOPNOTSUPP))
+        if (got < 0 && (flags & RWF_NOWAIT) && (errno == EAGAIN || errno == EOPNOTSUPP))
             break;
         if (got < 0) {
             error = errno;

@@ -33,6 +33,7 @@ public:
 
 private:
     void Open(int folder, const char* path);
+    int64_t Read(char* buffer, int64_t length, int64_t offset, int flags, int& error) const;
 
     int m_fd = -1;
     int m_error = 0;
