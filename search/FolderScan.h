@@ -78,6 +78,7 @@ struct FolderScan : PoolTask {
     explicit FolderScan(DeviceReadGate& gate) : m_gate(gate) {}
 
     FolderScanRequest Request;
+    WalkPosition Position;  // the pool scans the folders the walk enters earlier first
     UniqueFd Fd;
     uint64_t Dev = 0;
     uint64_t Ino = 0;

@@ -66,7 +66,6 @@ struct FolderWalk::Frame {
     std::vector<Subfolder> subfolders;  // in listing order
     size_t nextSubfolder = 0;           // the next one the listing reaches
     size_t requested = 0;               // subfolders before it were handed to the pool
-    size_t listedBelow = 0;             // subfolders before it had their own subfolders requested
     size_t anticipated = 0;             // files before it were anticipated
     bool reopened = false;              // its descriptor is no longer the one listed
 
@@ -213,35 +212,37 @@ std::vector<FolderWalk::Subfolder> FolderWalk::SubfoldersOf(const FolderScan& sc
 }
 
 // Hands the folder's next subfolders to the pool while fewer than ScansAhead are out; then, for those
-// whose scans are in, their own subfolders, so that the walk seldom waits for a folder it enters.
-// `path` is the folder's.
+// whose scans are in, their own subfolders, and so on down, so that the walk seldom waits for a folder
+// it enters. The pool scans them in the walk's order. `path` is the folder's.
 void FolderWalk::ScanAhead(Frame& frame, std::string& path, bool statFiles)
 {
     if (frame.Fd() < 0)
         return;
-    // Only the next few of the folder's own subfolders, so that a folder with hundreds of them leaves
+    // Only the next few of a folder's own subfolders, so that a folder with hundreds of them leaves
     // room for the folders below those, which the walk enters first.
     const size_t window = std::min(frame.subfolders.size(), frame.nextSubfolder + SubfoldersAhead);
     RequestScans(frame.subfolders, frame.requested, window, frame.Fd(), *frame.scan, statFiles);
-    frame.listedBelow = std::max(frame.listedBelow, frame.nextSubfolder);
-    for (; frame.listedBelow < frame.requested && m_scansOut < ScansAhead; ++frame.listedBelow) {
-        Subfolder& subfolder = frame.subfolders[frame.listedBelow];
-        // The pool does them in order: the next ones are not in either.
-        if (subfolder.Scan && !subfolder.Scan->IsDone())
-            return;
-        if (!subfolder.Scan || !subfolder.Scan->Opened)
-            continue;
-        const FolderScan& scan = *subfolder.Scan;
-        if (!subfolder.BelowKnown) {
-            path.append(1, '/').append(frame.scan->NameOf(frame.scan->Entries[subfolder.Entry]));
-            subfolder.Below = SubfoldersOf(scan, path);
-            path.resize(frame.pathLength);
-            subfolder.BelowKnown = true;
-        }
-        RequestScans(subfolder.Below, subfolder.BelowRequested, subfolder.Below.size(), scan.Fd.get(), scan, statFiles);
-        if (subfolder.BelowRequested < subfolder.Below.size())
-            return;
+    for (size_t i = frame.nextSubfolder; i < frame.requested && m_scansOut < ScansAhead; ++i)
+        ScanBelow(frame.subfolders[i], *frame.scan, path, statFiles);
+}
+
+// Requests the first subfolders of a subfolder whose scan is in, then theirs. `path` is the parent's.
+void FolderWalk::ScanBelow(Subfolder& subfolder, const FolderScan& parent, std::string& path, bool statFiles)
+{
+    if (!subfolder.Scan || !subfolder.Scan->IsDone() || !subfolder.Scan->Opened)
+        return;
+    const FolderScan& scan = *subfolder.Scan;
+    const size_t pathLength = path.size();
+    path.append(1, '/').append(parent.NameOf(parent.Entries[subfolder.Entry]));
+    if (!subfolder.BelowKnown) {
+        subfolder.Below = SubfoldersOf(scan, path);
+        subfolder.BelowKnown = true;
     }
+    const size_t window = std::min(subfolder.Below.size(), SubfoldersAhead);
+    RequestScans(subfolder.Below, subfolder.BelowRequested, window, scan.Fd.get(), scan, statFiles);
+    for (size_t i = 0; i < subfolder.BelowRequested && m_scansOut < ScansAhead; ++i)
+        ScanBelow(subfolder.Below[i], scan, path, statFiles);
+    path.resize(pathLength);
 }
 
 void FolderWalk::RequestScans(std::vector<Subfolder>& subfolders, size_t& requested, size_t end, int folderFd,
@@ -284,8 +285,9 @@ std::shared_ptr<FolderScan> FolderWalk::RequestScan(int folderFd, const FolderSc
     request.StatFiles = statFiles;
     request.LookUpFolders = CurrentIncludeSubfolders == 1;
     request.FollowLinks = !m_parameters.SkipJunctions;
+    scan->Position = folder.Position.Below(static_cast<uint32_t>(subfolder.Entry));
     ++m_scansOut;
-    m_pool->Submit(scan);
+    m_pool->Submit(scan, scan->Position);
     return scan;
 }
 

@@ -105,7 +105,7 @@ private:
     static constexpr size_t OpenFolderLimit = 32;
     // Folders scanned ahead of the walk at most: each holds its descriptor and listing.
     static constexpr size_t ScansAhead = 128;
-    // Subfolders of the folder being walked scanned ahead of it at most, besides those below them.
+    // Subfolders of a folder scanned ahead of the walk at most, besides those below them.
     static constexpr size_t SubfoldersAhead = 16;
     // Files of a listing between two looks for scans that came in, whose subfolders can be requested.
     static constexpr size_t FilesBetweenScansAhead = 16;
@@ -121,6 +121,7 @@ private:
                    Subfolder entered);
     std::vector<Subfolder> SubfoldersOf(const FolderScan& scan, std::string& path) const;
     void ScanAhead(Frame& frame, std::string& path, bool statFiles);
+    void ScanBelow(Subfolder& subfolder, const FolderScan& parent, std::string& path, bool statFiles);
     // Requests `subfolders` from `requested` up to `end` while fewer than ScansAhead are out.
     void RequestScans(std::vector<Subfolder>& subfolders, size_t& requested, size_t end, int folderFd,
                       const FolderScan& folder, bool statFiles);

@@ -42,12 +42,19 @@ WorkerPool::~WorkerPool()
         thread.join();
 }
 
-void WorkerPool::Submit(std::function<void()> job)
+bool WorkerPool::Later(const QueuedJob& a, const QueuedJob& b)
+{
+    const std::strong_ordering order = a.position <=> b.position;
+    return order != 0 ? order > 0 : a.sequence > b.sequence;
+}
+
+void WorkerPool::Submit(std::function<void()> job, const WalkPosition& position)
 {
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back(std::move(job));
+        m_jobs.push_back({position, m_submitted++, std::move(job)});
+        std::push_heap(m_jobs.begin(), m_jobs.end(), Later);
         // Jobs that workers still looking for work will find need no wake-up.
         const size_t queued = m_queued.fetch_add(1, std::memory_order_release) + 1;
         wake = m_sleeping > 0 && queued > static_cast<size_t>(m_looking.load());
@@ -56,9 +63,9 @@ void WorkerPool::Submit(std::function<void()> job)
         m_wake.notify_one();
 }
 
-void WorkerPool::Submit(std::shared_ptr<PoolTask> task)
+void WorkerPool::Submit(std::shared_ptr<PoolTask> task, const WalkPosition& position)
 {
-    Submit([this, task = std::move(task)] { TryRun(*task); });
+    Submit([this, task = std::move(task)] { TryRun(*task); }, position);
 }
 
 bool WorkerPool::TryRun(PoolTask& task)
@@ -148,8 +155,9 @@ void WorkerPool::Work(bool privateDescriptors)
             }
             if (m_stopping)
                 return;
-            job = std::move(m_jobs.front());
-            m_jobs.pop_front();
+            std::pop_heap(m_jobs.begin(), m_jobs.end(), Later);
+            job = std::move(m_jobs.back().run);
+            m_jobs.pop_back();
             m_queued.fetch_sub(1, std::memory_order_relaxed);
         }
         job();

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "search/WalkPosition.h"
+
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -28,8 +29,9 @@ private:
 };
 
 // Threads for the system-call-bound stages of a search (listing, statx, reading). Jobs run in the
-// order they were handed in, each on whichever worker is free; they touch nothing the UI thread
-// reads until their owner takes the answer. While held, no job starts and the workers sleep.
+// walk's order of the places they were handed in for, those of one place in hand-in order, each on
+// whichever worker is free; they touch nothing the UI thread reads until their owner takes the
+// answer. While held, no job starts and the workers sleep.
 class WorkerPool {
 public:
     // The size a search uses: the processor's cores, capped at 16.
@@ -47,8 +49,8 @@ public:
     WorkerPool& operator=(const WorkerPool&) = delete;
 
     int Size() const { return static_cast<int>(m_threads.size()); }
-    void Submit(std::function<void()> job);
-    void Submit(std::shared_ptr<PoolTask> task);
+    void Submit(std::function<void()> job, const WalkPosition& position = {});
+    void Submit(std::shared_ptr<PoolTask> task, const WalkPosition& position = {});
     // Waits until the task is done, doing it here when no worker has begun it; between short waits
     // `meanwhile` runs (events, pause) and may answer false to give up, leaving the task to its worker.
     bool Await(PoolTask& task, const std::function<bool()>& meanwhile);
@@ -63,7 +65,16 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_jobs;
+    struct QueuedJob {
+        WalkPosition position;
+        uint64_t sequence = 0;
+        std::function<void()> run;
+    };
+    // Orders the heap of jobs so that its front is the earliest.
+    static bool Later(const QueuedJob& a, const QueuedJob& b);
+
+    std::vector<QueuedJob> m_jobs;  // a heap by Later
+    uint64_t m_submitted = 0;
     std::atomic<size_t> m_queued{0};  // m_jobs' size, for workers that look before they sleep
     int m_sleeping = 0;               // workers waiting for m_wake
     std::atomic<int> m_looking{0};    // workers looking for a job before they sleep

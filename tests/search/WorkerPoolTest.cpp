@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <set>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -128,6 +129,70 @@ TEST(WorkerPool, EndingWaitsForRunningJobsAndDropsTheRest)
     }
     EXPECT_EQ(started, finished);
     EXPECT_LT(finished, 50);
+}
+
+// The place of a folder given by its listing indices from the source folder down.
+WalkPosition PlaceOf(std::initializer_list<uint32_t> indices)
+{
+    WalkPosition position;
+    for (const uint32_t index : indices)
+        position = position.Below(index);
+    return position;
+}
+
+TEST(WalkPosition, OrdersPlacesAsTheDepthFirstWalkReachesThem)
+{
+    struct Case {
+        WalkPosition earlier;
+        WalkPosition later;
+    };
+    const Case cases[] = {
+        {PlaceOf({}), PlaceOf({0})},           // the source folder before its first subfolder
+        {PlaceOf({3}), PlaceOf({3, 0})},       // a folder before what lies below it
+        {PlaceOf({3, 9, 9}), PlaceOf({4})},    // all below a folder before its next sibling
+        {PlaceOf({2, 70000}), PlaceOf({2, 70001})},
+    };
+    for (const Case& c : cases) {
+        EXPECT_LT(c.earlier, c.later);
+        EXPECT_GT(c.later, c.earlier);
+    }
+    // Deeper than a place keeps: equal to its ancestor at that depth, so equal places keep hand-in order.
+    WalkPosition deep;
+    for (int level = 0; level < 40; ++level)
+        deep = deep.Below(1);
+    EXPECT_EQ(deep.Below(0), deep.Below(5));
+    EXPECT_LT(deep, PlaceOf({2}));
+}
+
+TEST(WorkerPool, RunsJobsInTheWalksOrderOfTheirPlaces)
+{
+    WorkerPool pool(1);
+    std::mutex mutex;
+    std::vector<int> order;
+    const auto job = [&](int label) {
+        return [&, label] {
+            const std::lock_guard lock(mutex);
+            order.push_back(label);
+        };
+    };
+    pool.Hold();
+    pool.Submit(job(5), PlaceOf({2}));
+    pool.Submit(job(3), PlaceOf({1, 4}));
+    pool.Submit(job(1), PlaceOf({0}));
+    pool.Submit(job(4), PlaceOf({1, 4}));  // the same place: after the one handed in before it
+    pool.Submit(job(2), PlaceOf({1}));
+    pool.Submit(job(0));                   // no place: first
+    pool.Release();
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    for (;;) {
+        {
+            const std::lock_guard lock(mutex);
+            if (order.size() == 6 || std::chrono::steady_clock::now() > deadline)
+                break;
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 }  // namespace
