@@ -184,6 +184,19 @@ CompareResult ContentComparer::Compare(const std::string& path1, const std::stri
     return CompareBlocks(file1, file2, range1.Start, range2.Start, total, path1, path2);
 }
 
+CompareResult ContentComparer::ComparePart(const std::string& path1, const std::string& path2, int64_t size,
+                                           const ByteRange& part)
+{
+    m_lastPairLength = 0;
+    std::optional<RegularFile> own1;
+    const RegularFile& file1 = Open(path1, own1);
+    std::optional<RegularFile> own2;
+    const RegularFile& file2 = Open(path2, own2);
+    if (!file1.IsOpen() || !file2.IsOpen() || file1.Size() != size || file2.Size() != size)
+        return CompareStopped;
+    return CompareBlocks(file1, file2, part.Start, part.Start, part.Length, path1, path2);
+}
+
 bool ContentComparer::Read(const RegularFile& file, char* buffer, int64_t length, int64_t offset, int& error)
 {
     if (m_heldBytesLength > 0 && m_held && &file == &*m_held && offset + length <= m_heldBytesLength) {

@@ -46,6 +46,12 @@ public:
     void ReleaseFile() override;
     bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2) override;
 
+    // One part of a byte-wise comparison that workers split between them: the bytes of `part` in both
+    // files, read as the whole comparison reads its blocks. CompareStopped, unlogged, when a file does
+    // not open or is no longer `size` bytes long: the whole comparison tells why.
+    CompareResult ComparePart(const std::string& path1, const std::string& path2, int64_t size,
+                              const ByteRange& part);
+
     const ComparisonCounters& Counters() const { return m_counters; }
     // A comparer that reads ahead of the window, on a worker: a skip is not its to take (it reads on),
     // and a failure is logged as an empty line, not worded.

@@ -2,10 +2,20 @@
 
 #include "core/RunState.h"
 #include "search/ComparisonView.h"
+#include "search/DeviceReadGate.h"
 #include "search/RunControl.h"
 #include "search/SearchLog.h"
 
+#include <algorithm>
+#include <atomic>
+#include <sys/stat.h>
+
 namespace {
+
+// A pair at least this long is compared in parts by several workers at once, unless it lies on a
+// spinning disk, whose head would then seek between the parts.
+constexpr int64_t SplitComparisonSize = int64_t{2} << 20;
+constexpr int64_t SmallestComparisonPart = int64_t{1} << 20;
 
 // A worker's log: a line means the answer is not clean, so it is read again where the window sees it.
 class CountingLog : public SearchLog {
@@ -32,6 +42,34 @@ public:
     ContentComparer comparer;
 };
 
+// One part of a comparison split between workers. A part that has not begun when the comparison is
+// decided is not read.
+struct ContentReadAhead::ComparisonPart : PoolTask {
+    ContentReadAhead* owner = nullptr;
+    std::string path1;
+    std::string path2;
+    int64_t size = 0;
+    ByteRange range;
+    std::shared_ptr<std::atomic<bool>> decided;
+    CompareResult result = CompareUnexpectedError;
+    bool clean = false;
+
+    void Run() noexcept override
+    {
+        try {
+            if (decided->load())
+                return;
+            std::unique_ptr<WorkerComparer> worker = owner->takeComparer();
+            worker->log.lines = 0;
+            result = worker->comparer.ComparePart(path1, path2, size, range);
+            clean = worker->log.lines == 0 && (result == CompareEqual || result == CompareDifferent);
+            owner->giveBack(std::move(worker));
+        } catch (...) {
+            clean = false;
+        }
+    }
+};
+
 struct ContentReadAhead::Comparison : PoolTask {
     ContentReadAhead* owner = nullptr;
     std::string path1;
@@ -48,6 +86,10 @@ struct ContentReadAhead::Comparison : PoolTask {
     void RunWith(WorkerComparer& worker) noexcept
     {
         try {
+            if (owner->splits(*this)) {
+                RunInParts();
+                return;
+            }
             worker.log.lines = 0;
             result = worker.comparer.CompareFiles_API(path1, path2, false, {}, false, size1, size2);
             clean = worker.log.lines == 0 && (result == CompareEqual || result == CompareDifferent);
@@ -55,6 +97,43 @@ struct ContentReadAhead::Comparison : PoolTask {
         } catch (...) {
             clean = false;
         }
+    }
+
+    // The parts in the order the whole comparison reads the bytes; the first part that is not equal
+    // decides, as the whole comparison stops at its first difference or failure.
+    void RunInParts()
+    {
+        const auto decided = std::make_shared<std::atomic<bool>>(false);
+        std::vector<std::shared_ptr<ComparisonPart>> parts;
+        for (const ByteRange& range : owner->partsOf(size1)) {
+            auto part = std::make_shared<ComparisonPart>();
+            part->owner = owner;
+            part->path1 = path1;
+            part->path2 = path2;
+            part->size = size1;
+            part->range = range;
+            part->decided = decided;
+            parts.push_back(part);
+            owner->m_pool.SubmitFirst(std::move(part));
+        }
+        result = CompareEqual;
+        clean = true;
+        pairKnown = false;
+        for (const std::shared_ptr<ComparisonPart>& part : parts) {
+            // The window's thread, when it took this comparison itself, stays live and heeds a skip.
+            const bool done = owner->m_pool.Await(*part, [this] {
+                return WorkerPool::OnWorker() ? RunState != RunCancel : owner->windowMayWait();
+            });
+            if (!done || !part->clean) {
+                clean = false;
+                break;
+            }
+            if (part->result != CompareEqual) {
+                result = part->result;
+                break;
+            }
+        }
+        decided->store(true);
     }
 
     void Run() noexcept override
@@ -87,6 +166,7 @@ struct ContentReadAhead::Signature : PoolTask {
             ClassMember first;
             if (read && owner->m_followUps && owner->firstOfClass(ClassOf(key, signature), {path, size, order}, first)) {
                 followUp = std::make_shared<Comparison>();
+                followUp->owner = owner;
                 followUp->path1 = std::move(first.path);
                 followUp->path2 = path;
                 followUp->size1 = first.size;
@@ -105,6 +185,33 @@ ContentReadAhead::ContentReadAhead(ContentComparer& reader, int poolSize, RunCon
     : m_reader(reader), m_sizes(reader.BufferSizes()), m_endBlockSize(reader.EndBlockSize()), m_control(control),
       m_gate(gate), m_followUps(poolSize > 1), m_pool(poolSize, true)
 {
+}
+
+bool ContentReadAhead::splits(const Comparison& comparison)
+{
+    if (m_pool.Size() < 2 || comparison.size1 != comparison.size2 || comparison.size1 < SplitComparisonSize)
+        return false;
+    struct stat st1;
+    struct stat st2;
+    return stat(comparison.path1.c_str(), &st1) == 0 && stat(comparison.path2.c_str(), &st2) == 0
+        && !m_gate.Spins(st1.st_dev) && !m_gate.Spins(st2.st_dev);
+}
+
+// As the whole comparison reads the pair: the block at the end first, then the rest from the start,
+// in parts of at least SmallestComparisonPart, a few for each worker.
+std::vector<ByteRange> ContentReadAhead::partsOf(int64_t size) const
+{
+    std::vector<ByteRange> parts;
+    int64_t rest = size;
+    if (m_endBlockSize > 0 && size > m_endBlockSize) {
+        rest -= m_endBlockSize;
+        parts.push_back({rest, m_endBlockSize});
+    }
+    const int64_t count = std::clamp<int64_t>(rest / SmallestComparisonPart, 1, int64_t{4} * m_pool.Size());
+    const int64_t length = (rest + count - 1) / count;
+    for (int64_t start = 0; start < rest; start += length)
+        parts.push_back({start, std::min(length, rest - start)});
+    return parts;
 }
 
 ContentReadAhead::~ContentReadAhead() = default;
@@ -214,14 +321,17 @@ void ContentReadAhead::enterFirstOfClass(FirstOfClass& first, const ClassMember&
     first.order = file.order;
 }
 
+bool ContentReadAhead::windowMayWait()
+{
+    if (RunState == RunCancel || RunState == RunSkip)
+        return false;
+    m_control.LetEventsThrough();
+    return true;
+}
+
 bool ContentReadAhead::await(PoolTask& task)
 {
-    return m_pool.Await(task, [&] {
-        if (RunState == RunCancel || RunState == RunSkip)
-            return false;
-        m_control.LetEventsThrough();
-        return true;
-    });
+    return m_pool.Await(task, [this] { return windowMayWait(); });
 }
 
 CompareResult ContentReadAhead::CompareFiles_API(const std::string& sDatei1, const std::string& sDatei2,

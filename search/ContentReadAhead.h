@@ -49,6 +49,7 @@ public:
 
 private:
     struct Comparison;
+    struct ComparisonPart;
     struct Signature;
     // The reads expected of one file, by its path.
     struct Expected {
@@ -76,8 +77,13 @@ private:
     // Enters the file as the first of its class unless an earlier one is known; true, with that one's
     // path and size in `first`, when the file is to be compared with it.
     bool firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first);
+    // True when the comparison is to be split between workers.
+    bool splits(const Comparison& comparison);
+    std::vector<ByteRange> partsOf(int64_t size) const;
     std::unique_ptr<WorkerComparer> takeComparer();
     void giveBack(std::unique_ptr<WorkerComparer> comparer);
+    // Between two short waits of the window's thread: lets events through; false on a cancel or a skip.
+    bool windowMayWait();
     // Waits with the window live; false when a cancel or a skip came first.
     bool await(PoolTask& task);
 

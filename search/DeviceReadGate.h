@@ -26,6 +26,9 @@ public:
     // that hands out the work and keeps the window live, doing a task no worker has begun) never
     // waits: it takes a free disk, else reads beside its holder. A waiter gets the disk when the
     // holder's task ends, and every task ends soon after a cancel. A thread takes one hold at a time.
+    // True when the device lies on a spinning disk, read by one worker at a time.
+    bool Spins(uint64_t device) { return readerOf(device) != nullptr; }
+
     class Hold {
     public:
         Hold(DeviceReadGate& gate, uint64_t device) : Hold(gate, device, device) {}

@@ -50,10 +50,25 @@ bool WorkerPool::Later(const QueuedJob& a, const QueuedJob& b)
 
 void WorkerPool::Submit(std::function<void()> job, const WalkPosition& position)
 {
+    push(std::move(job), position, false);
+}
+
+void WorkerPool::Submit(std::shared_ptr<PoolTask> task, const WalkPosition& position)
+{
+    push([this, task = std::move(task)] { TryRun(*task); }, position, false);
+}
+
+void WorkerPool::SubmitFirst(std::shared_ptr<PoolTask> task)
+{
+    push([this, task = std::move(task)] { TryRun(*task); }, {}, true);
+}
+
+void WorkerPool::push(std::function<void()> job, const WalkPosition& position, bool first)
+{
     bool wake = false;
     {
         const std::lock_guard lock(m_mutex);
-        m_jobs.push_back({position, m_submitted++, std::move(job)});
+        m_jobs.push_back({position, first ? --m_submittedFirst : m_submitted++, std::move(job)});
         std::push_heap(m_jobs.begin(), m_jobs.end(), Later);
         // Jobs that workers still looking for work will find need no wake-up.
         const size_t queued = m_queued.fetch_add(1, std::memory_order_release) + 1;
@@ -61,11 +76,6 @@ void WorkerPool::Submit(std::function<void()> job, const WalkPosition& position)
     }
     if (wake)
         m_wake.notify_one();
-}
-
-void WorkerPool::Submit(std::shared_ptr<PoolTask> task, const WalkPosition& position)
-{
-    Submit([this, task = std::move(task)] { TryRun(*task); }, position);
 }
 
 bool WorkerPool::TryRun(PoolTask& task)

@@ -51,6 +51,8 @@ public:
     int Size() const { return static_cast<int>(m_threads.size()); }
     void Submit(std::function<void()> job, const WalkPosition& position = {});
     void Submit(std::shared_ptr<PoolTask> task, const WalkPosition& position = {});
+    // Ahead of every job handed in so far: a part of a task under way, which a thread waits for.
+    void SubmitFirst(std::shared_ptr<PoolTask> task);
     // Waits until the task is done, doing it here when no worker has begun it; between short waits
     // `meanwhile` runs (events, pause) and may answer false to give up, leaving the task to its worker.
     bool Await(PoolTask& task, const std::function<bool()>& meanwhile);
@@ -59,6 +61,7 @@ public:
     void Release();
 
 private:
+    void push(std::function<void()> job, const WalkPosition& position, bool first);
     void Work(bool privateDescriptors);
     // True when this call took the task and did it.
     bool TryRun(PoolTask& task);
@@ -67,14 +70,15 @@ private:
     std::condition_variable m_wake;
     struct QueuedJob {
         WalkPosition position;
-        uint64_t sequence = 0;
+        int64_t sequence = 0;  // below 0 for those handed in to go first, the latest first
         std::function<void()> run;
     };
     // Orders the heap of jobs so that its front is the earliest.
     static bool Later(const QueuedJob& a, const QueuedJob& b);
 
     std::vector<QueuedJob> m_jobs;  // a heap by Later
-    uint64_t m_submitted = 0;
+    int64_t m_submitted = 0;
+    int64_t m_submittedFirst = 0;
     std::atomic<size_t> m_queued{0};  // m_jobs' size, for workers that look before they sleep
     int m_sleeping = 0;               // workers waiting for m_wake
     std::atomic<int> m_looking{0};    // workers looking for a job before they sleep

@@ -4,8 +4,11 @@
 #include "search/ComparisonView.h"
 #include "search/ContentReadAhead.h"
 #include "search/DeviceReadGate.h"
+#include "tests/support/FakeSysfs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace {
 
@@ -19,8 +22,11 @@ QByteArray Bytes(int count, char last = 'z')
     return bytes;
 }
 
-// The window's comparer, and the read-ahead over it.
+// The window's comparer, and the read-ahead over it; its gate reads the block devices of `sysfsRoot`.
 struct ReadAheadRig {
+    ReadAheadRig() = default;
+    explicit ReadAheadRig(const std::string& sysfsRoot) : gate(BlockDevices(sysfsRoot)) {}
+
     ScriptedRunControl control;
     RecordingLog log;
     NoComparisonView view;
@@ -175,6 +181,61 @@ TEST_F(ContentReadAheadTest, ASkipOrCancelEndsTheComparisonAsTheWindowsReaderEnd
         RunState = RunRunning;
         EXPECT_EQ(rig.Compare(a, b, 400000, 400000), CompareEqual);
     }
+}
+
+// A long pair is compared in parts by several workers at once unless it lies on a spinning disk; the
+// answer is the one the whole comparison gives, which reads the block at the end first and then stops
+// at its first difference or failure.
+TEST_F(ContentReadAheadTest, ALongPairIsComparedInPartsWithTheWholeComparisonsAnswer)
+{
+    constexpr int Size = (5 << 20) + 12345;  // several parts and a short last one
+    const QByteArray bytes = Bytes(Size);
+    const std::string original = fx.Write(QStringLiteral("original"), bytes);
+    const auto changed = [&](const QString& name, std::initializer_list<int> offsets) {
+        QByteArray copy = bytes;
+        for (const int offset : offsets)
+            copy[offset] = '#';
+        return fx.Write(name, copy);
+    };
+    struct Case {
+        const char* label;
+        std::string second;
+        CompareResult result;
+        bool fromWorkers;  // else read again by the window's comparer
+    };
+    const std::vector<Case> cases{
+        {"equal", changed(QStringLiteral("copy"), {}), CompareEqual, true},
+        {"first byte", changed(QStringLiteral("first"), {0}), CompareDifferent, true},
+        {"a middle part", changed(QStringLiteral("middle"), {Size / 2}), CompareDifferent, true},
+        {"the last byte before the end block", changed(QStringLiteral("beforeEnd"), {Size - 100001}),
+         CompareDifferent, true},
+        {"the end block and the start", changed(QStringLiteral("both"), {0, Size - 1}), CompareDifferent, true},
+        {"shorter than expected", fx.Write(QStringLiteral("shorter"), bytes.left(Size - 1)), CompareDifferent, false},
+    };
+    const FakeSysfs noSpinningDisk;
+    for (const Case& c : cases) {
+        ReadAheadRig rig(noSpinningDisk.Root());
+        rig.ahead.ExpectComparison(original, c.second, Size, Size);
+        EXPECT_EQ(rig.Compare(original, c.second, Size, Size), c.result) << c.label;
+        EXPECT_TRUE(rig.log.lines.empty()) << c.label;
+        EXPECT_EQ(rig.comparer.Counters().Opens, c.fromWorkers ? 0 : 2) << c.label;
+        // Each part opens the pair; a difference leaves the parts after it unread.
+        if (c.result == CompareEqual) {
+            EXPECT_GT(rig.ahead.WorkerCounters().Opens, 4) << c.label;
+        }
+        ReadAheadRig reference;
+        EXPECT_EQ(reference.Compare(original, c.second, Size, Size), c.result) << c.label;
+    }
+
+    // On a spinning disk one worker reads the pair whole.
+    struct stat folder {};
+    ASSERT_EQ(stat(fx.Folder().toLocal8Bit().constData(), &folder), 0);
+    FakeSysfs spinning;
+    spinning.AddDisk("disk", std::to_string(major(folder.st_dev)) + ":" + std::to_string(minor(folder.st_dev)), "1\n");
+    ReadAheadRig rig(spinning.Root());
+    rig.ahead.ExpectComparison(original, cases.front().second, Size, Size);
+    EXPECT_EQ(rig.Compare(original, cases.front().second, Size, Size), CompareEqual);
+    EXPECT_EQ(rig.ahead.WorkerCounters().Opens, 2);
 }
 
 }  // namespace

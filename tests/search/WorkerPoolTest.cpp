@@ -181,18 +181,28 @@ TEST(WorkerPool, RunsJobsInTheWalksOrderOfTheirPlaces)
     pool.Submit(job(1), PlaceOf({0}));
     pool.Submit(job(4), PlaceOf({1, 4}));  // the same place: after the one handed in before it
     pool.Submit(job(2), PlaceOf({1}));
-    pool.Submit(job(0));                   // no place: first
+    pool.Submit(job(0));                   // no place: before every place
+    // Parts of a task under way go ahead of all, the latest first.
+    struct PartTask : PoolTask {
+        std::function<void()> record;
+        void Run() noexcept override { record(); }
+    };
+    for (const int label : {-1, -2}) {
+        auto part = std::make_shared<PartTask>();
+        part->record = job(label);
+        pool.SubmitFirst(part);
+    }
     pool.Release();
     const auto deadline = std::chrono::steady_clock::now() + 5s;
     for (;;) {
         {
             const std::lock_guard lock(mutex);
-            if (order.size() == 6 || std::chrono::steady_clock::now() > deadline)
+            if (order.size() == 8 || std::chrono::steady_clock::now() > deadline)
                 break;
         }
         std::this_thread::sleep_for(1ms);
     }
-    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(order, (std::vector<int>{-2, -1, 0, 1, 2, 3, 4, 5}));
 }
 
 }  // namespace
