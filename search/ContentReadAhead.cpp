@@ -16,6 +16,8 @@ namespace {
 // spinning disk, whose head would then seek between the parts.
 constexpr int64_t SplitComparisonSize = int64_t{2} << 20;
 constexpr int64_t SmallestComparisonPart = int64_t{1} << 20;
+// Parts run on after a difference was found before them: kept short, they read little in vain.
+constexpr int64_t LargestComparisonPart = int64_t{8} << 20;
 
 // A worker's log: a line means the answer is not clean, so it is read again where the window sees it.
 class CountingLog : public SearchLog {
@@ -198,7 +200,7 @@ bool ContentReadAhead::splits(const Comparison& comparison)
 }
 
 // As the whole comparison reads the pair: the block at the end first, then the rest from the start,
-// in parts of at least SmallestComparisonPart, a few for each worker.
+// in parts of SmallestComparisonPart to LargestComparisonPart, a few for each worker.
 std::vector<ByteRange> ContentReadAhead::partsOf(int64_t size) const
 {
     std::vector<ByteRange> parts;
@@ -207,7 +209,8 @@ std::vector<ByteRange> ContentReadAhead::partsOf(int64_t size) const
         rest -= m_endBlockSize;
         parts.push_back({rest, m_endBlockSize});
     }
-    const int64_t count = std::clamp<int64_t>(rest / SmallestComparisonPart, 1, int64_t{4} * m_pool.Size());
+    const int64_t count = std::max(std::clamp<int64_t>(rest / SmallestComparisonPart, 1, int64_t{4} * m_pool.Size()),
+                                   (rest + LargestComparisonPart - 1) / LargestComparisonPart);
     const int64_t length = (rest + count - 1) / count;
     for (int64_t start = 0; start < rest; start += length)
         parts.push_back({start, std::min(length, rest - start)});
