@@ -191,7 +191,9 @@ ContentReadAhead::ContentReadAhead(ContentComparer& reader, int poolSize, RunCon
 
 bool ContentReadAhead::splits(const Comparison& comparison)
 {
-    if (m_pool.Size() < 2 || comparison.size1 != comparison.size2 || comparison.size1 < SplitComparisonSize)
+    // A pair that fits the first block leaves both signatures, which only the whole comparison gives.
+    if (m_pool.Size() < 2 || comparison.size1 != comparison.size2 || comparison.size1 < SplitComparisonSize
+        || comparison.size1 <= m_sizes.Initial)
         return false;
     struct stat st1;
     struct stat st2;
