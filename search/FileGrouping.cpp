@@ -238,11 +238,22 @@ void FileGrouping::anticipate(const CandidateFile& file)
     current.comparedSize = file.Size;
     if (file.LinkCount < 0 || !buildKey(file, current))
         return;
-    const uint32_t first = m_candidates.Find(m_key);
-    if (first == CandidateCollection::None)
-        return;
-    const Candidate& head = m_candidates[first];
     m_contentPath.assign(file.Path);
+    const uint32_t first = m_candidates.Find(m_key);
+    if (first == CandidateCollection::None) {
+        // Pending heads only steer reads, so a bound on their number is all their upkeep.
+        constexpr size_t PendingHeadsKept = 4096;
+        if (m_pendingHeads.size() >= PendingHeadsKept)
+            m_pendingHeads.clear();
+        const auto [pending, fresh] = m_pendingHeads.try_emplace(keyHash());
+        if (fresh)
+            pending->second = {m_contentPath, current.comparedSize};
+        else
+            m_reader.ExpectComparison(pending->second.path, m_contentPath, pending->second.comparedSize,
+                                      current.comparedSize);
+        return;
+    }
+    const Candidate& head = m_candidates[first];
     if (head.NextVariant == CandidateCollection::None) {
         if (!head.Unreadable)
             m_reader.ExpectComparison(storedPath(head), m_contentPath, m_candidates.ComparedSize(head), file.Size);

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class ContentReader;
@@ -41,7 +42,9 @@ public:
     std::string GetFiles_CheckFile(const CandidateFile& file);
     // Tells the reader which read the grouping of this plain file will most likely ask for, if the
     // candidates stay as they are until then: the comparison with the one head of its key, or its
-    // own signature once the key has several. Reads nothing and changes nothing here.
+    // own signature once the key has several. A key without a head yet gets as its head the first
+    // file anticipated with it, so copies within one listing are compared ahead too. Reads nothing
+    // and changes nothing the grouping reads.
     void anticipate(const CandidateFile& file);
 
     const std::vector<GroupEntry>& groups() const { return m_groups; }
@@ -125,4 +128,11 @@ private:
     std::string m_contentPath;
     std::string m_fileName;
     std::string m_storedPath;
+    // The first file anticipated of each key that had no head then, by the key's hash: the head the
+    // files after it will most likely be compared with. Forgotten in bulk, as it only guides reads ahead.
+    struct PendingHead {
+        std::string path;
+        int64_t comparedSize = 0;
+    };
+    std::unordered_map<uint64_t, PendingHead> m_pendingHeads;
 };

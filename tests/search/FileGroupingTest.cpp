@@ -55,6 +55,18 @@ public:
         signature = static_cast<uint64_t>(contentClass.at(Base(path)));
         return signaturesWork;
     }
+    // The reads the walk's anticipation names.
+    std::vector<std::pair<std::string, std::string>> expectedComparisons;
+    std::vector<std::string> expectedSignatures;
+    void ExpectComparison(const std::string& a, const std::string& b, int64_t, int64_t) override
+    {
+        expectedComparisons.emplace_back(Base(a), Base(b));
+    }
+    void ExpectSignature(const std::string& path, int64_t, uint64_t) override
+    {
+        expectedSignatures.push_back(Base(path));
+    }
+
     static std::string Base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 };
 
@@ -405,6 +417,34 @@ TEST(VariantChain, SmallFilesComparedWholeAreNotReadAgainForTheirSignatures)
     ASSERT_EQ(rig.sink.groups.size(), 1u);
     EXPECT_EQ(rig.sink.Names(0), (std::vector<QString>{QStringLiteral("a"), QStringLiteral("c")}));
     EXPECT_EQ(rig.statistics.Comparisons, 1 + 1);
+}
+
+// The walk anticipates a listing before it groups it: what it names is what the grouping then asks,
+// copies within the listing included, whose head is not grouped yet when they are anticipated.
+TEST(Anticipation, NamesTheReadsTheGroupingAsksNext)
+{
+    using Pair = std::pair<std::string, std::string>;
+    GroupingRig rig(Parameters({CriterionContent}));
+    FakeContentReader& reader = rig.reader;
+    reader.contentClass = {{"a", 1}, {"b", 1}, {"c", 2}, {"d", 3}, {"e", 1}, {"f", 2}};
+    std::vector<TestFile> listing = {{.name = "a"}, {.name = "b"}, {.name = "c", .size = 50}, {.name = "d"}};
+    for (TestFile& file : listing)
+        rig.grouping.anticipate(file.View());
+    EXPECT_EQ(reader.expectedComparisons, (std::vector<Pair>{{"a", "b"}, {"a", "d"}}));
+    EXPECT_TRUE(reader.expectedSignatures.empty());
+    for (TestFile& file : listing)
+        rig.File(file);
+    EXPECT_EQ(reader.comparisons, reader.expectedComparisons);
+
+    // Size 100 has two heads now (a and d), size 50 one (c).
+    TestFile e{.name = "e"};
+    TestFile f{.name = "f", .size = 50};
+    rig.grouping.anticipate(e.View());
+    rig.grouping.anticipate(f.View());
+    EXPECT_EQ(reader.expectedSignatures, std::vector<std::string>{"e"});
+    EXPECT_EQ(reader.expectedComparisons.back(), (Pair{"c", "f"}));
+    EXPECT_EQ(reader.signatureReads, 0);
+    EXPECT_TRUE(rig.sink.groups.size() == 1 && rig.statistics.DuplicateFiles == 2);
 }
 
 TEST(GroupRows, TextByGroupMode)
