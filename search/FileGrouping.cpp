@@ -243,14 +243,20 @@ void FileGrouping::anticipate(const CandidateFile& file)
     if (first == CandidateCollection::None) {
         // Pending heads only steer reads, so a bound on their number is all their upkeep.
         constexpr size_t PendingHeadsKept = 4096;
+        // Copies come in twos and threes; a key shared by many files of one listing mostly gets many
+        // heads, whose comparisons go through signatures, so the comparisons named are only the first few.
+        constexpr uint32_t ComparisonsPerPendingHead = 2;
         if (m_pendingHeads.size() >= PendingHeadsKept)
             m_pendingHeads.clear();
         const auto [pending, fresh] = m_pendingHeads.try_emplace(keyHash());
-        if (fresh)
-            pending->second = {m_contentPath, current.comparedSize};
-        else
-            m_reader.ExpectComparison(pending->second.path, m_contentPath, pending->second.comparedSize,
-                                      current.comparedSize);
+        PendingHead& head = pending->second;
+        if (fresh) {
+            head.path = m_contentPath;
+            head.comparedSize = current.comparedSize;
+        } else if (head.comparisonsNamed < ComparisonsPerPendingHead) {
+            ++head.comparisonsNamed;
+            m_reader.ExpectComparison(head.path, m_contentPath, head.comparedSize, current.comparedSize);
+        }
         return;
     }
     const Candidate& head = m_candidates[first];

@@ -133,6 +133,7 @@ private:
     struct PendingHead {
         std::string path;
         int64_t comparedSize = 0;
+        uint32_t comparisonsNamed = 0;
     };
     std::unordered_map<uint64_t, PendingHead> m_pendingHeads;
 };

@@ -447,6 +447,19 @@ TEST(Anticipation, NamesTheReadsTheGroupingAsksNext)
     EXPECT_TRUE(rig.sink.groups.size() == 1 && rig.statistics.DuplicateFiles == 2);
 }
 
+// Such a key mostly gets a head per file, which the grouping meets through signatures: comparisons
+// named with the first of them would be read in vain.
+TEST(Anticipation, AKeySharedByManyFilesOfAListingNamesOnlyItsFirstComparisons)
+{
+    using Pair = std::pair<std::string, std::string>;
+    GroupingRig rig(Parameters({CriterionContent}));
+    for (const char* name : {"a", "b", "c", "d", "e"}) {
+        TestFile file{.name = name};
+        rig.grouping.anticipate(file.View());
+    }
+    EXPECT_EQ(rig.reader.expectedComparisons, (std::vector<Pair>{{"a", "b"}, {"a", "c"}}));
+}
+
 TEST(GroupRows, TextByGroupMode)
 {
     struct Case {
