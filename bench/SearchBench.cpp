@@ -194,13 +194,17 @@ int main(int argc, char** argv)
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
+    // The one thread that takes every answer in order: what it spends is the search's lower bound.
+    struct rusage uiThread {};
+    getrusage(RUSAGE_THREAD, &uiThread);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     std::fprintf(stderr,
                  "files checked: %lld\ngroups: %lld\nduplicate files: %d\ncomparisons: %lld\nbytes read: %lld\n"
-                 "wall seconds: %.3f\npeak resident memory: %.1f MB\n",
+                 "wall seconds: %.3f\nUI thread processor seconds: %.3f\npeak resident memory: %.1f MB\n",
                  static_cast<long long>(statistics.FilesChecked), static_cast<long long>(statistics.Groups),
                  statistics.DuplicateFiles, static_cast<long long>(statistics.Comparisons),
                  static_cast<long long>(comparer.Counters().BytesRead + search.readAheadCounters().BytesRead), wall.nsecsElapsed() / 1e9,
-                 usage.ru_maxrss / 1024.0);
+                 seconds(uiThread.ru_utime) + seconds(uiThread.ru_stime), usage.ru_maxrss / 1024.0);
     scratch.Remove();
     cancelOnSignals.Reraise();
     // A folder missing or anything that could not be read makes the result incomplete.
