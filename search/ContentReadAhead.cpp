@@ -1,6 +1,7 @@
 #include "search/ContentReadAhead.h"
 
 #include "core/RunState.h"
+#include "search/BriefLock.h"
 #include "search/ComparisonView.h"
 #include "search/DeviceReadGate.h"
 #include "search/RunControl.h"
@@ -224,7 +225,7 @@ ContentReadAhead::~ContentReadAhead() = default;
 std::unique_ptr<ContentReadAhead::WorkerComparer> ContentReadAhead::takeComparer()
 {
     {
-        const std::lock_guard lock(m_comparersMutex);
+        const auto lock = LockBriefly(m_comparersMutex);
         if (!m_idleComparers.empty()) {
             std::unique_ptr<WorkerComparer> comparer = std::move(m_idleComparers.back());
             m_idleComparers.pop_back();
@@ -236,13 +237,13 @@ std::unique_ptr<ContentReadAhead::WorkerComparer> ContentReadAhead::takeComparer
 
 void ContentReadAhead::giveBack(std::unique_ptr<WorkerComparer> comparer)
 {
-    const std::lock_guard lock(m_comparersMutex);
+    const auto lock = LockBriefly(m_comparersMutex);
     m_idleComparers.push_back(std::move(comparer));
 }
 
 ComparisonCounters ContentReadAhead::WorkerCounters() const
 {
-    const std::lock_guard lock(m_comparersMutex);
+    const auto lock = LockBriefly(m_comparersMutex);
     ComparisonCounters sum;
     for (const std::unique_ptr<WorkerComparer>& worker : m_idleComparers) {
         sum.Opens += worker->comparer.Counters().Opens;
@@ -287,7 +288,7 @@ void ContentReadAhead::KnowHeadSignature(const std::string& path, int64_t size, 
 {
     if (!m_followUps)
         return;
-    const std::lock_guard lock(m_classesMutex);
+    const auto lock = LockBriefly(m_classesMutex);
     const auto [first, fresh] = m_firstOfClass.Insert(ClassOf(key, signature));
     // Of two heads with one signature the earlier one is compared first.
     if (fresh || first->order != 0)
@@ -296,7 +297,7 @@ void ContentReadAhead::KnowHeadSignature(const std::string& path, int64_t size, 
 
 bool ContentReadAhead::firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first)
 {
-    const std::lock_guard lock(m_classesMutex);
+    const auto lock = LockBriefly(m_classesMutex);
     const auto [known, fresh] = m_firstOfClass.Insert(signatureClass);
     if (fresh || known->order > file.order) {
         enterFirstOfClass(*known, file);

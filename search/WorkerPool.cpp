@@ -1,5 +1,7 @@
 #include "search/WorkerPool.h"
 
+#include "search/BriefLock.h"
+
 #include <algorithm>
 #include <sched.h>
 #include <chrono>
@@ -32,7 +34,7 @@ WorkerPool::WorkerPool(int size, bool privateDescriptors)
 WorkerPool::~WorkerPool()
 {
     {
-        const std::lock_guard lock(m_mutex);
+        const auto lock = LockBriefly(m_mutex);
         m_stopping = true;
         m_jobs.clear();
         m_queued.store(0);
@@ -67,15 +69,25 @@ void WorkerPool::push(std::function<void()> job, const WalkPosition& position, b
 {
     bool wake = false;
     {
-        const std::lock_guard lock(m_mutex);
+        const auto lock = LockBriefly(m_mutex);
         m_jobs.push_back({position, first ? --m_submittedFirst : m_submitted++, std::move(job)});
         std::push_heap(m_jobs.begin(), m_jobs.end(), Later);
-        // Jobs that workers still looking for work will find need no wake-up.
         const size_t queued = m_queued.fetch_add(1, std::memory_order_release) + 1;
-        wake = m_sleeping > 0 && queued > static_cast<size_t>(m_looking.load());
+        wake = ShouldWake(queued);
     }
     if (wake)
         m_wake.notify_one();
+}
+
+// Under m_mutex. Jobs that workers still looking for work will find need no wake-up, and one
+// wake-up at a time is enough: the worker it wakes wakes the next if jobs are still left, so the
+// thread that hands out the jobs pays for one per burst at most, not one per job.
+bool WorkerPool::ShouldWake(size_t queued)
+{
+    if (m_sleeping == 0 || m_wakePending || queued <= static_cast<size_t>(m_looking.load()))
+        return false;
+    m_wakePending = true;
+    return true;
 }
 
 bool WorkerPool::TryRun(PoolTask& task)
@@ -83,10 +95,11 @@ bool WorkerPool::TryRun(PoolTask& task)
     if (task.m_taken.exchange(true, std::memory_order_acq_rel))
         return false;
     task.Run();
-    // Sequentially consistent with Await's count of waiters: either the waiter sees the task done
-    // when it checks under the lock, or this sees the waiter and wakes it.
+    // Sequentially consistent with Await's mark: either the waiter sees the task done when it checks
+    // under the lock, or this sees the mark and wakes it. Only the waiters of this task are woken, so a
+    // waiting thread is not woken by every other task that ends meanwhile.
     task.m_done.store(true);
-    if (m_awaiting.load() > 0) {
+    if (task.m_awaited.load()) {
         { const std::lock_guard lock(m_doneMutex); }
         m_taskDone.notify_all();
     }
@@ -107,9 +120,8 @@ bool WorkerPool::Await(PoolTask& task, const std::function<bool()>& meanwhile)
             return true;
         {
             std::unique_lock lock(m_doneMutex);
-            m_awaiting.fetch_add(1);
+            task.m_awaited.store(true);
             const bool done = m_taskDone.wait_for(lock, 20ms, [&] { return task.m_done.load(); });
-            m_awaiting.fetch_sub(1);
             if (done)
                 return true;
         }
@@ -120,14 +132,14 @@ bool WorkerPool::Await(PoolTask& task, const std::function<bool()>& meanwhile)
 
 void WorkerPool::Hold()
 {
-    const std::lock_guard lock(m_mutex);
+    const auto lock = LockBriefly(m_mutex);
     m_held = true;
 }
 
 void WorkerPool::Release()
 {
     {
-        const std::lock_guard lock(m_mutex);
+        const auto lock = LockBriefly(m_mutex);
         m_held = false;
     }
     m_wake.notify_all();
@@ -156,11 +168,15 @@ void WorkerPool::Work(bool privateDescriptors)
             std::this_thread::yield();
         m_looking.fetch_sub(1);
         std::function<void()> job;
+        bool wakeNext = false;
         {
-            std::unique_lock lock(m_mutex);
+            auto lock = LockBriefly(m_mutex);
             if (!ready()) {
                 ++m_sleeping;
-                m_wake.wait(lock, ready);
+                do {
+                    m_wake.wait(lock);
+                    m_wakePending = false;
+                } while (!ready());
                 --m_sleeping;
             }
             if (m_stopping)
@@ -168,8 +184,10 @@ void WorkerPool::Work(bool privateDescriptors)
             std::pop_heap(m_jobs.begin(), m_jobs.end(), Later);
             job = std::move(m_jobs.back().run);
             m_jobs.pop_back();
-            m_queued.fetch_sub(1, std::memory_order_relaxed);
+            wakeNext = ShouldWake(m_queued.fetch_sub(1, std::memory_order_relaxed) - 1);
         }
+        if (wakeNext)
+            m_wake.notify_one();
         job();
     }
 }

@@ -26,6 +26,7 @@ private:
     friend class WorkerPool;
     std::atomic<bool> m_taken{false};
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_awaited{false};  // a thread sleeps until it is done
 };
 
 // Threads for the system-call-bound stages of a search (listing, statx, reading). Jobs run in the
@@ -65,6 +66,7 @@ private:
     void Work(bool privateDescriptors);
     // True when this call took the task and did it.
     bool TryRun(PoolTask& task);
+    bool ShouldWake(size_t queued);
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -81,12 +83,12 @@ private:
     int64_t m_submittedFirst = 0;
     std::atomic<size_t> m_queued{0};  // m_jobs' size, for workers that look before they sleep
     int m_sleeping = 0;               // workers waiting for m_wake
+    bool m_wakePending = false;       // a worker was woken and has not woken up yet
     std::atomic<int> m_looking{0};    // workers looking for a job before they sleep
     bool m_held = false;
     bool m_stopping = false;
     std::mutex m_doneMutex;
     std::condition_variable m_taskDone;
-    std::atomic<int> m_awaiting{0};  // threads waiting for a task to be done
     std::vector<std::thread> m_threads;
 };
 
