@@ -241,22 +241,7 @@ void FileGrouping::anticipate(const CandidateFile& file)
     m_contentPath.assign(file.Path);
     const uint32_t first = m_candidates.Find(m_key);
     if (first == CandidateCollection::None) {
-        // Pending heads only steer reads, so a bound on their number is all their upkeep.
-        constexpr size_t PendingHeadsKept = 4096;
-        // Copies come in twos and threes; a key shared by many files of one listing mostly gets many
-        // heads, whose comparisons go through signatures, so the comparisons named are only the first few.
-        constexpr uint32_t ComparisonsPerPendingHead = 2;
-        if (m_pendingHeads.size() >= PendingHeadsKept)
-            m_pendingHeads.clear();
-        const auto [pending, fresh] = m_pendingHeads.try_emplace(keyHash());
-        PendingHead& head = pending->second;
-        if (fresh) {
-            head.path = m_contentPath;
-            head.comparedSize = current.comparedSize;
-        } else if (head.comparisonsNamed < ComparisonsPerPendingHead) {
-            ++head.comparisonsNamed;
-            m_reader.ExpectComparison(head.path, m_contentPath, head.comparedSize, current.comparedSize);
-        }
+        anticipateWithoutHead(current);
         return;
     }
     const Candidate& head = m_candidates[first];
@@ -265,6 +250,27 @@ void FileGrouping::anticipate(const CandidateFile& file)
             m_reader.ExpectComparison(storedPath(head), m_contentPath, m_candidates.ComparedSize(head), file.Size);
     } else if (!p.IgnoreMp3Tags && !p.IgnoreExif) {
         m_reader.ExpectSignature(m_contentPath, file.Size, keyHash());
+    }
+}
+
+// The key has no head yet: the first file anticipated with it is about to become that head.
+void FileGrouping::anticipateWithoutHead(const Current& current)
+{
+    // Pending heads only steer reads, so a bound on their number is all their upkeep.
+    constexpr size_t PendingHeadsKept = 4096;
+    // Copies come in twos and threes; a key shared by many files of one listing mostly gets many
+    // heads, whose comparisons go through signatures, so the comparisons named are only the first few.
+    constexpr uint32_t ComparisonsPerPendingHead = 2;
+    if (m_pendingHeads.size() >= PendingHeadsKept)
+        m_pendingHeads.clear();
+    const auto [pending, fresh] = m_pendingHeads.try_emplace(keyHash());
+    PendingHead& head = pending->second;
+    if (fresh) {
+        head.path = m_contentPath;
+        head.comparedSize = current.comparedSize;
+    } else if (head.comparisonsNamed < ComparisonsPerPendingHead) {
+        ++head.comparisonsNamed;
+        m_reader.ExpectComparison(head.path, m_contentPath, head.comparedSize, current.comparedSize);
     }
 }
 

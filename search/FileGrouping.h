@@ -57,6 +57,7 @@ public:
 private:
     struct Current;
     void groupFile(const CandidateFile& file, Current& current);
+    void anticipateWithoutHead(const Current& current);
     bool buildKey(const CandidateFile& file, Current& current);
     bool certainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);
     bool headHasSignature(Candidate& head);
