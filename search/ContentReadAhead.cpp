@@ -168,12 +168,7 @@ struct ContentReadAhead::Signature : PoolTask {
             read = worker->comparer.QuickSignature(path, size, {0, size}, signature);
             ClassMember first;
             if (read && owner->m_followUps && owner->firstOfClass(ClassOf(key, signature), {path, size, order}, first)) {
-                followUp = std::make_shared<Comparison>();
-                followUp->owner = owner;
-                followUp->path1 = std::move(first.path);
-                followUp->path2 = path;
-                followUp->size1 = first.size;
-                followUp->size2 = size;
+                followUp = owner->comparisonOf(std::move(first.path), path, first.size, size);
                 followUp->RunWith(*worker);
             }
             owner->giveBack(std::move(worker));
@@ -188,6 +183,18 @@ ContentReadAhead::ContentReadAhead(ContentComparer& reader, int poolSize, RunCon
     : m_reader(reader), m_sizes(reader.BufferSizes()), m_endBlockSize(reader.EndBlockSize()), m_control(control),
       m_gate(gate), m_followUps(poolSize > 1), m_pool(poolSize, true)
 {
+}
+
+std::shared_ptr<ContentReadAhead::Comparison> ContentReadAhead::comparisonOf(std::string path1, std::string path2,
+                                                                             int64_t size1, int64_t size2)
+{
+    auto comparison = std::make_shared<Comparison>();
+    comparison->owner = this;
+    comparison->path1 = std::move(path1);
+    comparison->path2 = std::move(path2);
+    comparison->size1 = size1;
+    comparison->size2 = size2;
+    return comparison;
 }
 
 bool ContentReadAhead::splits(const Comparison& comparison)
@@ -258,12 +265,7 @@ void ContentReadAhead::ExpectComparison(const std::string& sDatei1, const std::s
     Expected& expected = m_expected[sDatei2];
     if (expected.comparison)
         return;
-    auto task = std::make_shared<Comparison>();
-    task->owner = this;
-    task->path1 = sDatei1;
-    task->path2 = sDatei2;
-    task->size1 = FileSize1;
-    task->size2 = FileSize2;
+    std::shared_ptr<Comparison> task = comparisonOf(sDatei1, sDatei2, FileSize1, FileSize2);
     task->submitted = true;
     expected.comparison = task;
     m_pool.Submit(std::move(task));

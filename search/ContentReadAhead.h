@@ -77,6 +77,7 @@ private:
     // Enters the file as the first of its class unless an earlier one is known; true, with that one's
     // path and size in `first`, when the file is to be compared with it.
     bool firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first);
+    std::shared_ptr<Comparison> comparisonOf(std::string path1, std::string path2, int64_t size1, int64_t size2);
     // True when the comparison is to be split between workers.
     bool splits(const Comparison& comparison);
     std::vector<ByteRange> partsOf(int64_t size) const;
