@@ -10,6 +10,15 @@ namespace {
 
 thread_local bool onWorker = false;
 
+class FunctionTask : public PoolTask {
+public:
+    explicit FunctionTask(std::function<void()> job) : m_job(std::move(job)) {}
+
+private:
+    void Run() noexcept override { m_job(); }
+    std::function<void()> m_job;
+};
+
 }  // namespace
 
 int WorkerPool::HardwareSize()
@@ -52,25 +61,25 @@ bool WorkerPool::Later(const QueuedJob& a, const QueuedJob& b)
 
 void WorkerPool::Submit(std::function<void()> job, const WalkPosition& position)
 {
-    push(std::move(job), position, false);
+    push(std::make_shared<FunctionTask>(std::move(job)), position, false);
 }
 
 void WorkerPool::Submit(std::shared_ptr<PoolTask> task, const WalkPosition& position)
 {
-    push([this, task = std::move(task)] { TryRun(*task); }, position, false);
+    push(std::move(task), position, false);
 }
 
 void WorkerPool::SubmitFirst(std::shared_ptr<PoolTask> task)
 {
-    push([this, task = std::move(task)] { TryRun(*task); }, {}, true);
+    push(std::move(task), {}, true);
 }
 
-void WorkerPool::push(std::function<void()> job, const WalkPosition& position, bool first)
+void WorkerPool::push(std::shared_ptr<PoolTask> task, const WalkPosition& position, bool first)
 {
     bool wake = false;
     {
         const auto lock = LockBriefly(m_mutex);
-        m_jobs.push_back({position, first ? --m_submittedFirst : m_submitted++, std::move(job)});
+        m_jobs.push_back({position, first ? --m_submittedFirst : m_submitted++, std::move(task)});
         std::push_heap(m_jobs.begin(), m_jobs.end(), Later);
         const size_t queued = m_queued.fetch_add(1, std::memory_order_release) + 1;
         wake = ShouldWake(queued);
@@ -167,7 +176,7 @@ void WorkerPool::Work(bool privateDescriptors)
         while (m_queued.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < lookUntil)
             std::this_thread::yield();
         m_looking.fetch_sub(1);
-        std::function<void()> job;
+        std::shared_ptr<PoolTask> task;
         bool wakeNext = false;
         {
             auto lock = LockBriefly(m_mutex);
@@ -182,12 +191,12 @@ void WorkerPool::Work(bool privateDescriptors)
             if (m_stopping)
                 return;
             std::pop_heap(m_jobs.begin(), m_jobs.end(), Later);
-            job = std::move(m_jobs.back().run);
+            task = std::move(m_jobs.back().task);
             m_jobs.pop_back();
             wakeNext = ShouldWake(m_queued.fetch_sub(1, std::memory_order_relaxed) - 1);
         }
         if (wakeNext)
             m_wake.notify_one();
-        job();
+        TryRun(*task);
     }
 }

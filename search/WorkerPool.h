@@ -62,7 +62,7 @@ public:
     void Release();
 
 private:
-    void push(std::function<void()> job, const WalkPosition& position, bool first);
+    void push(std::shared_ptr<PoolTask> task, const WalkPosition& position, bool first);
     void Work(bool privateDescriptors);
     // True when this call took the task and did it.
     bool TryRun(PoolTask& task);
@@ -73,7 +73,7 @@ private:
     struct QueuedJob {
         WalkPosition position;
         int64_t sequence = 0;  // below 0 for those handed in to go first, the latest first
-        std::function<void()> run;
+        std::shared_ptr<PoolTask> task;
     };
     // Orders the heap of jobs so that its front is the earliest.
     static bool Later(const QueuedJob& a, const QueuedJob& b);
