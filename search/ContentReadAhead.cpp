@@ -165,11 +165,16 @@ struct ContentReadAhead::Signature : PoolTask {
     {
         try {
             std::unique_ptr<WorkerComparer> worker = owner->takeComparer();
-            read = worker->comparer.QuickSignature(path, size, {0, size}, signature);
-            ClassMember first;
-            if (read && owner->m_followUps && owner->firstOfClass(ClassOf(key, signature), {path, size, order}, first)) {
-                followUp = owner->comparisonOf(std::move(first.path), path, first.size, size);
-                followUp->RunWith(*worker);
+            {
+                // The follow-up compares the file just read: one open, and a short file's bytes read once.
+                const HeldFile held(worker->comparer, path);
+                read = worker->comparer.QuickSignature(path, size, {0, size}, signature);
+                ClassMember first;
+                if (read && owner->m_followUps
+                    && owner->firstOfClass(ClassOf(key, signature), {path, size, order}, first)) {
+                    followUp = owner->comparisonOf(std::move(first.path), path, first.size, size);
+                    followUp->RunWith(*worker);
+                }
             }
             owner->giveBack(std::move(worker));
         } catch (...) {
@@ -259,22 +264,36 @@ ComparisonCounters ContentReadAhead::WorkerCounters() const
     return sum;
 }
 
+ContentReadAhead::Expected* ContentReadAhead::expectedOf(const std::string& path)
+{
+    Expected& expected = m_expected[std::hash<std::string_view>()(path)];
+    const std::string* known = pathOf(expected);
+    return !known || *known == path ? &expected : nullptr;
+}
+
+const std::string* ContentReadAhead::pathOf(const Expected& expected)
+{
+    if (expected.signature)
+        return &expected.signature->path;
+    return expected.comparison ? &expected.comparison->path2 : nullptr;
+}
+
 void ContentReadAhead::ExpectComparison(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
                                         int64_t FileSize2)
 {
-    Expected& expected = m_expected[sDatei2];
-    if (expected.comparison)
+    Expected* expected = expectedOf(sDatei2);
+    if (!expected || expected->comparison)
         return;
     std::shared_ptr<Comparison> task = comparisonOf(sDatei1, sDatei2, FileSize1, FileSize2);
     task->submitted = true;
-    expected.comparison = task;
+    expected->comparison = task;
     m_pool.Submit(std::move(task));
 }
 
 void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expectedSize, uint64_t key)
 {
-    Expected& expected = m_expected[path];
-    if (expected.signature)
+    Expected* expected = expectedOf(path);
+    if (!expected || expected->signature)
         return;
     auto task = std::make_shared<Signature>();
     task->owner = this;
@@ -282,7 +301,7 @@ void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expected
     task->size = expectedSize;
     task->key = key;
     task->order = ++m_expectedSignatures;
-    expected.signature = task;
+    expected->signature = task;
     m_pool.Submit(std::move(task));
 }
 
@@ -292,9 +311,22 @@ void ContentReadAhead::KnowHeadSignature(const std::string& path, int64_t size, 
         return;
     const auto lock = LockBriefly(m_classesMutex);
     const auto [first, fresh] = m_firstOfClass.Insert(ClassOf(key, signature));
-    // Of two heads with one signature the earlier one is compared first.
-    if (fresh || first->order != 0)
+    // Of two heads with one signature the earlier one is compared first. A head is mostly a file
+    // whose own expected signature made it the first of its class already.
+    if (!fresh && first->order != 0 && isFirstOfClass(*first, path))
+        first->order = 0;
+    else if (fresh || first->order != 0)
         enterFirstOfClass(*first, {path, size, 0});
+}
+
+bool ContentReadAhead::isFirstOfClass(const FirstOfClass& first, std::string_view path) const
+{
+    if (first.order == UINT32_MAX)
+        return false;
+    const std::string_view folder = m_classFolders.View(first.folder);
+    const std::string_view name = m_classNames.View(first.name);
+    return path.size() == folder.size() + 1 + name.size() && path.starts_with(folder) && path[folder.size()] == '/'
+        && path.ends_with(name);
 }
 
 bool ContentReadAhead::firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first)
@@ -347,12 +379,9 @@ CompareResult ContentReadAhead::CompareFiles_API(const std::string& sDatei1, con
                                                  int64_t FileSize1, int64_t FileSize2)
 {
     std::shared_ptr<Comparison> task;
-    if (!MP3Files && !JpegFiles) {
-        const auto found = m_expected.find(sDatei2);
-        if (found != m_expected.end() && found->second.comparison && found->second.comparison->path1 == sDatei1
-            && found->second.comparison->size1 == FileSize1 && found->second.comparison->size2 == FileSize2)
-            task = std::move(found->second.comparison);
-    }
+    if (!MP3Files && !JpegFiles && m_held.comparison && sDatei2 == m_heldPath && m_held.comparison->path1 == sDatei1
+        && m_held.comparison->size1 == FileSize1 && m_held.comparison->size2 == FileSize2)
+        task = std::move(m_held.comparison);
     if (task && (!task->submitted || await(*task)) && task->clean && RunState != RunCancel && RunState != RunSkip) {
         m_lastPairAhead = true;
         m_lastPairKnown = task->pairKnown;
@@ -368,14 +397,13 @@ CompareResult ContentReadAhead::CompareFiles_API(const std::string& sDatei1, con
 bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                                       uint64_t& signature)
 {
-    const auto found = m_expected.find(path);
-    if (found != m_expected.end() && found->second.signature) {
-        const std::shared_ptr<Signature> task = std::move(found->second.signature);
+    if (m_held.signature && path == m_heldPath) {
+        const std::shared_ptr<Signature> task = std::move(m_held.signature);
         if (task->size == expectedSize && range.Start == 0 && range.Length == expectedSize && await(*task)
             && task->read) {
             signature = task->signature;
-            if (task->followUp && !found->second.comparison)
-                found->second.comparison = std::move(task->followUp);
+            if (task->followUp && !m_held.comparison)
+                m_held.comparison = std::move(task->followUp);
             return true;
         }
     }
@@ -385,13 +413,19 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
 void ContentReadAhead::HoldFile(const std::string& path, int folder, const std::string& name)
 {
     m_heldPath = path;
+    if (const auto found = m_expected.find(std::hash<std::string_view>()(path)); found != m_expected.end()) {
+        if (const std::string* known = pathOf(found->second); known && *known == path) {
+            m_held = std::move(found->second);
+            m_expected.erase(found);
+        }
+    }
     m_reader.HoldFile(path, folder, name);
 }
 
 void ContentReadAhead::ReleaseFile()
 {
     m_reader.ReleaseFile();
-    m_expected.erase(m_heldPath);
+    m_held = {};
     m_heldPath.clear();
 }
 

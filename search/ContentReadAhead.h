@@ -51,7 +51,7 @@ private:
     struct Comparison;
     struct ComparisonPart;
     struct Signature;
-    // The reads expected of one file, by its path.
+    // The reads expected of one file.
     struct Expected {
         std::shared_ptr<Comparison> comparison;
         std::shared_ptr<Signature> signature;
@@ -73,7 +73,11 @@ private:
     };
 
     static uint64_t ClassOf(uint64_t key, uint64_t signature) { return FlatHash(key) ^ signature; }
+    // The reads expected of the file at `path`, if any yet; nullptr when another path has its key.
+    Expected* expectedOf(const std::string& path);
+    static const std::string* pathOf(const Expected& expected);
     void enterFirstOfClass(FirstOfClass& first, const ClassMember& file);
+    bool isFirstOfClass(const FirstOfClass& first, std::string_view path) const;
     // Enters the file as the first of its class unless an earlier one is known; true, with that one's
     // path and size in `first`, when the file is to be compared with it.
     bool firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first);
@@ -96,8 +100,10 @@ private:
     // With one worker the window compares faster itself, beside that worker's signature reads, than
     // it waits for the worker to do both.
     const bool m_followUps;
-    std::unordered_map<std::string, Expected> m_expected;
+    // By a hash of the file's path; two paths of one hash keep the first's only.
+    std::unordered_map<uint64_t, Expected> m_expected;
     std::string m_heldPath;
+    Expected m_held;  // taken out of m_expected for the file held
     bool m_lastPairAhead = false;
     uint64_t m_lastPair[2] = {0, 0};
     bool m_lastPairKnown = false;

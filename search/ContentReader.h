@@ -85,3 +85,19 @@ public:
         return false;
     }
 };
+
+// A reader's hold on one file for a scope, also when the scope throws.
+class HeldFile {
+public:
+    HeldFile(ContentReader& reader, const std::string& path, int folder = -1, const std::string& name = {})
+        : m_reader(reader)
+    {
+        m_reader.HoldFile(path, folder, name);
+    }
+    ~HeldFile() { m_reader.ReleaseFile(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+private:
+    ContentReader& m_reader;
+};

@@ -134,21 +134,6 @@ ByteRange SignatureRange(ContentMode mode, bool tagFreeRange, int64_t realSize, 
     return mode == ContentMode::Mp3 ? Mp3ComparedRange(realSize, tags) : JpegComparedRange(realSize, comparedSize);
 }
 
-// The reader's hold on the file being grouped, for its grouping, also when that throws.
-class HeldFile {
-public:
-    HeldFile(ContentReader& reader, const std::string& path, int folder, const std::string& name) : m_reader(reader)
-    {
-        m_reader.HoldFile(path, folder, name);
-    }
-    ~HeldFile() { m_reader.ReleaseFile(); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-
-private:
-    ContentReader& m_reader;
-};
-
 // A quick signature read at most once: `known` and `valid` hold a bit per signature slot, and the
 // first question for a slot reads it. True when it could be read.
 template <class Read>

@@ -165,6 +165,8 @@ TEST_F(ContentReadAheadTest, ASignatureReadAheadIsFollowedByTheComparisonWithThe
     EXPECT_EQ(fresh.ahead.CompareFiles_API(copy, laterCopy, false, {}, false, 300000, 300000), CompareEqual);
     fresh.ahead.ReleaseFile();
     EXPECT_EQ(fresh.comparer.Counters().Opens, 0);
+    // Each signature opened its file once, and the follow-up opened only the first of the class.
+    EXPECT_EQ(fresh.ahead.WorkerCounters().Opens, 3);
 }
 
 TEST_F(ContentReadAheadTest, ASkipOrCancelEndsTheComparisonAsTheWindowsReaderEndsIt)
