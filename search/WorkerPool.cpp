@@ -169,9 +169,10 @@ void WorkerPool::Work(bool privateDescriptors)
     using namespace std::chrono_literals;
     const auto ready = [this] { return m_stopping || (!m_held && !m_jobs.empty()); };
     for (;;) {
-        // The UI thread hands out jobs one by one as it goes: a worker that looks a little longer
-        // before it sleeps spares both sides a wake-up per job.
-        const auto lookUntil = std::chrono::steady_clock::now() + 50us;
+        // The UI thread hands out jobs one by one as it goes, a listing's worth at a time: a worker
+        // that looks a little longer before it sleeps, about as long as the UI thread takes for a
+        // listing, spares both sides a wake-up per job and per listing.
+        const auto lookUntil = std::chrono::steady_clock::now() + 300us;
         m_looking.fetch_add(1);
         while (m_queued.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < lookUntil)
             std::this_thread::yield();
