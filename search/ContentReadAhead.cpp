@@ -80,6 +80,7 @@ struct ContentReadAhead::Comparison : PoolTask {
     int64_t size1 = 0;
     int64_t size2 = 0;
     bool submitted = false;  // to the pool, else run ahead as a signature's follow-up
+    bool farAhead = false;   // behind every nearer job, and whole on one worker, so it never holds them up
     CompareResult result = CompareUnexpectedError;
     bool clean = false;
     bool pairKnown = false;
@@ -205,7 +206,7 @@ std::shared_ptr<ContentReadAhead::Comparison> ContentReadAhead::comparisonOf(std
 bool ContentReadAhead::splits(const Comparison& comparison)
 {
     // A pair that fits the first block leaves both signatures, which only the whole comparison gives.
-    if (m_pool.Size() < 2 || comparison.size1 != comparison.size2 || comparison.size1 < SplitComparisonSize
+    if (m_pool.Size() < 2 || comparison.farAhead || comparison.size1 != comparison.size2 || comparison.size1 < SplitComparisonSize
         || comparison.size1 <= m_sizes.Initial)
         return false;
     struct stat st1;
@@ -281,13 +282,35 @@ const std::string* ContentReadAhead::pathOf(const Expected& expected)
 void ContentReadAhead::ExpectComparison(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
                                         int64_t FileSize2)
 {
+    expectComparison(sDatei1, sDatei2, FileSize1, FileSize2, false);
+}
+
+void ContentReadAhead::ExpectComparisonFarAhead(const std::string& sDatei1, const std::string& sDatei2,
+                                                int64_t FileSize1, int64_t FileSize2)
+{
+    expectComparison(sDatei1, sDatei2, FileSize1, FileSize2, true);
+}
+
+void ContentReadAhead::expectComparison(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
+                                        int64_t FileSize2, bool farAhead)
+{
+    // Behind the place of every job handed in for the walk's next files.
+    static const WalkPosition FarAhead = WalkPosition().Below(UINT32_MAX);
     Expected* expected = expectedOf(sDatei2);
-    if (!expected || expected->comparison)
+    if (!expected)
         return;
+    if (expected->comparison) {
+        // Now near: handed in again where the walk's next files are; whichever turn comes first does it.
+        const std::shared_ptr<Comparison>& known = expected->comparison;
+        if (!farAhead && known->farAhead && known->path1 == sDatei1)
+            m_pool.Submit(known);
+        return;
+    }
     std::shared_ptr<Comparison> task = comparisonOf(sDatei1, sDatei2, FileSize1, FileSize2);
     task->submitted = true;
+    task->farAhead = farAhead;
     expected->comparison = task;
-    m_pool.Submit(std::move(task));
+    m_pool.Submit(std::move(task), farAhead ? FarAhead : WalkPosition());
 }
 
 void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expectedSize, uint64_t key)

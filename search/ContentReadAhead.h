@@ -41,6 +41,8 @@ public:
     bool SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2) override;
     void ExpectComparison(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
                           int64_t FileSize2) override;
+    void ExpectComparisonFarAhead(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
+                                  int64_t FileSize2) override;
     void ExpectSignature(const std::string& path, int64_t expectedSize, uint64_t key) override;
     void KnowHeadSignature(const std::string& path, int64_t size, uint64_t key, uint64_t signature) override;
 
@@ -81,6 +83,8 @@ private:
     // Enters the file as the first of its class unless an earlier one is known; true, with that one's
     // path and size in `first`, when the file is to be compared with it.
     bool firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first);
+    void expectComparison(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
+                          int64_t FileSize2, bool farAhead);
     std::shared_ptr<Comparison> comparisonOf(std::string path1, std::string path2, int64_t size1, int64_t size2);
     // True when the comparison is to be split between workers.
     bool splits(const Comparison& comparison);

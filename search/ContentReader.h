@@ -57,6 +57,16 @@ public:
         static_cast<void>(FileSize1);
         static_cast<void>(FileSize2);
     }
+    // As ExpectComparison, for a file the walk reaches only later: a reader may begin it once it has
+    // nothing nearer to do.
+    virtual void ExpectComparisonFarAhead(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
+                                          int64_t FileSize2)
+    {
+        static_cast<void>(sDatei1);
+        static_cast<void>(sDatei2);
+        static_cast<void>(FileSize1);
+        static_cast<void>(FileSize2);
+    }
     // The file's signature of its whole content, and then, if a head of its group key `key` (a hash)
     // has the same signature, a comparison with the first such head: files of one key and signature
     // are most likely equal. A reader may compare the file early with the first head or earlier file

@@ -207,23 +207,31 @@ std::string FileGrouping::GetFiles_CheckFile(const CandidateFile& file)
     });
 }
 
-void FileGrouping::anticipate(const CandidateFile& file)
+bool FileGrouping::anticipatable(const CandidateFile& file, Current& current)
 {
     const SearchParameters& p = m_parameters;
     if (!p.Has(CriterionContent) || file.Kind != ArchiveKind::PlainFile)
-        return;
-    Current current;
+        return false;
     current.parts = SplitName(file.Name);
     current.extLower = SearchText::LowerUtf8(current.parts.ext);
     // A file whose compared size needs its tags read first is not anticipated.
     if ((p.IgnoreMp3Tags && current.extLower == "mp3")
         || (p.IgnoreExif && (current.extLower == "jpg" || current.extLower == "jpeg")))
-        return;
+        return false;
     current.realSize = file.Size;
     current.comparedSize = file.Size;
     if (file.LinkCount < 0 || !buildKey(file, current))
-        return;
+        return false;
     m_contentPath.assign(file.Path);
+    return true;
+}
+
+void FileGrouping::anticipate(const CandidateFile& file)
+{
+    const SearchParameters& p = m_parameters;
+    Current current;
+    if (!anticipatable(file, current))
+        return;
     const uint32_t first = m_candidates.Find(m_key);
     if (first == CandidateCollection::None) {
         anticipateWithoutHead(current);
@@ -236,6 +244,19 @@ void FileGrouping::anticipate(const CandidateFile& file)
     } else if (!p.IgnoreMp3Tags && !p.IgnoreExif) {
         m_reader.ExpectSignature(m_contentPath, file.Size, keyHash());
     }
+}
+
+void FileGrouping::anticipateFarAhead(const CandidateFile& file)
+{
+    Current current;
+    if (!anticipatable(file, current))
+        return;
+    const uint32_t first = m_candidates.Find(m_key);
+    if (first == CandidateCollection::None)
+        return;
+    const Candidate& head = m_candidates[first];
+    if (head.NextVariant == CandidateCollection::None && !head.Unreadable)
+        m_reader.ExpectComparisonFarAhead(storedPath(head), m_contentPath, m_candidates.ComparedSize(head), file.Size);
 }
 
 // The key has no head yet: the first file anticipated with it is about to become that head.

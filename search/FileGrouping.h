@@ -46,6 +46,9 @@ public:
     // file anticipated with it, so copies within one listing are compared ahead too. Reads nothing
     // and changes nothing the grouping reads.
     void anticipate(const CandidateFile& file);
+    // The same for a file of a listing the walk reaches only later, as far as the files before it
+    // seldom change it: the comparison with the one head its key has now.
+    void anticipateFarAhead(const CandidateFile& file);
 
     const std::vector<GroupEntry>& groups() const { return m_groups; }
     // Per source folder: the file rows contributed and their real size.
@@ -57,6 +60,8 @@ public:
 private:
     struct Current;
     void groupFile(const CandidateFile& file, Current& current);
+    // Builds the key of a plain file whose reads can be anticipated; false for any other.
+    bool anticipatable(const CandidateFile& file, Current& current);
     void anticipateWithoutHead(const Current& current);
     bool buildKey(const CandidateFile& file, Current& current);
     bool certainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);

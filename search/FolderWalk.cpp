@@ -237,6 +237,8 @@ void FolderWalk::ScanBelow(Subfolder& subfolder, const FolderScan& parent, std::
     if (!subfolder.BelowKnown) {
         subfolder.Below = SubfoldersOf(scan, path);
         subfolder.BelowKnown = true;
+        if (statFiles)
+            AnticipateLargeFiles(scan, path);
     }
     const size_t window = std::min(subfolder.Below.size(), SubfoldersAhead);
     RequestScans(subfolder.Below, subfolder.BelowRequested, window, scan.Fd.get(), scan, statFiles);
@@ -444,11 +446,27 @@ void FolderWalk::AnticipateFiles(Frame& folder, std::string& path)
             continue;
         path.append(1, '/').append(folder.scan->NameOf(entry));
         CandidateFile file;
-        if (Candidate(folder, entry, path, folderLength, file))
-            m_anticipator(file);
+        if (Candidate(folder.Fd(), entry, path, folderLength, file))
+            m_anticipator(file, false);
         path.resize(folderLength);
     }
     folder.anticipated = std::max(folder.anticipated, end);
+}
+
+void FolderWalk::AnticipateLargeFiles(const FolderScan& scan, std::string& path)
+{
+    if (!m_anticipator)
+        return;
+    const size_t folderLength = path.size();
+    for (const ScannedEntry& entry : scan.Entries) {
+        if (entry.Type != DT_REG || !entry.Stated || z_Filesystem::xGetFileSizeByWFD_W(entry.Data) < FarAheadFileSize)
+            continue;
+        path.append(1, '/').append(scan.NameOf(entry));
+        CandidateFile file;
+        if (Candidate(scan.Fd.get(), entry, path, folderLength, file))
+            m_anticipator(file, true);
+        path.resize(folderLength);
+    }
 }
 
 // Reopens the folder now on top of the stack, whose descriptor was closed, coming back from its
@@ -629,7 +647,7 @@ void FolderWalk::FileEntry(const Frame& listing, const ScannedEntry& entry, std:
         return;
     }
     CandidateFile file;
-    if (!Candidate(listing, entry, path, folderLength, file))
+    if (!Candidate(listing.Fd(), entry, path, folderLength, file))
         return;
     const std::string extension = m_receiver ? m_receiver(file) : std::string();
 
@@ -647,8 +665,8 @@ void FolderWalk::FileEntry(const Frame& listing, const ScannedEntry& entry, std:
         m_archives->GetFiles_ScanRARwide(path);
 }
 
-bool FolderWalk::Candidate(const Frame& listing, const ScannedEntry& entry, std::string_view path,
-                           size_t folderLength, CandidateFile& file)
+bool FolderWalk::Candidate(int folderFd, const ScannedEntry& entry, std::string_view path, size_t folderLength,
+                           CandidateFile& file)
 {
     const FindData& data = entry.Data;
     // A file that was replaced by a link or a special file since the listing is not handed on.
@@ -672,7 +690,7 @@ bool FolderWalk::Candidate(const Frame& listing, const ScannedEntry& entry, std:
     file.Device = data.Dev;
     file.Inode = data.Ino;
     file.Uid = data.Uid;
-    file.FolderFd = listing.Fd();
+    file.FolderFd = folderFd;
     return true;
 }
 

@@ -49,11 +49,12 @@ public:
 
     void SetFileReceiver(FileReceiver receiver) { m_receiver = std::move(receiver); }
     // Told of the files of a folder's listing a little before they are handed on, in the walk's pass;
-    // the same files, filters applied, as far as the next subfolder that is entered.
-    void SetFileAnticipator(std::function<void(const CandidateFile&)> anticipator)
-    {
-        m_anticipator = std::move(anticipator);
-    }
+    // the same files, filters applied, as far as the next subfolder that is entered. Files of at
+    // least FarAheadFileSize are told once more, with farAhead, as soon as a listing ahead of the
+    // walk comes in: their reads take long enough to be worth beginning that early.
+    using FileAnticipator = std::function<void(const CandidateFile& file, bool farAhead)>;
+    void SetFileAnticipator(FileAnticipator anticipator) { m_anticipator = std::move(anticipator); }
+    static constexpr int64_t FarAheadFileSize = int64_t{64} << 10;
     void SetArchiveLister(ArchiveLister* lister) { m_archives = lister; }
 
     // The values of the run that the count and the walk read.
@@ -132,9 +133,11 @@ private:
     void Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path);
     void FileEntry(const Frame& listing, const ScannedEntry& entry, std::string& path, size_t folderLength);
     // The file as the receiver gets it; false when it is not handed on (no regular file, filtered).
-    bool Candidate(const Frame& listing, const ScannedEntry& entry, std::string_view path, size_t folderLength,
+    bool Candidate(int folderFd, const ScannedEntry& entry, std::string_view path, size_t folderLength,
                    CandidateFile& file);
     void AnticipateFiles(Frame& folder, std::string& path);
+    // `path` is the scanned folder's.
+    void AnticipateLargeFiles(const FolderScan& scan, std::string& path);
     static int ListingError(const Frame& folder);
     void PauseWalk();
     void ShowCountStatus(std::string_view folder);
@@ -147,7 +150,7 @@ private:
     SearchProgressView& m_view;
     SearchLog& m_log;
     FileReceiver m_receiver;
-    std::function<void(const CandidateFile&)> m_anticipator;
+    FileAnticipator m_anticipator;
     ArchiveLister* m_archives = nullptr;
     std::unordered_set<Identity, IdentityHash> m_entered;
     std::unordered_set<Identity, IdentityHash> m_neverEntered;

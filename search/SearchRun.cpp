@@ -127,7 +127,12 @@ SearchWalkOutcome SearchRun::walkFiles()
     if (auto* comparer = dynamic_cast<ContentComparer*>(&m_reader); comparer && m_parameters.Has(CriterionContent)) {
         m_readAhead = std::make_unique<ContentReadAhead>(*comparer, m_walk.PoolSize, m_control, m_walk.readGate());
         reader = m_readAhead.get();
-        m_walk.SetFileAnticipator([this](const CandidateFile& file) { m_grouping->anticipate(file); });
+        m_walk.SetFileAnticipator([this](const CandidateFile& file, bool farAhead) {
+            if (farAhead)
+                m_grouping->anticipateFarAhead(file);
+            else
+                m_grouping->anticipate(file);
+        });
     }
     m_grouping.emplace(m_parameters, *reader, m_sink, m_log, m_statistics);
     m_grouping->reserve(static_cast<size_t>(m_countedTotal));

@@ -238,6 +238,15 @@ TEST_F(ContentReadAheadTest, ALongPairIsComparedInPartsWithTheWholeComparisonsAn
     rig.ahead.ExpectComparison(original, cases.front().second, Size, Size);
     EXPECT_EQ(rig.Compare(original, cases.front().second, Size, Size), CompareEqual);
     EXPECT_EQ(rig.ahead.WorkerCounters().Opens, 2);
+
+    // So does one worker a pair named far ahead, which must not hold up the nearer jobs, also when
+    // it is named again once near.
+    ReadAheadRig farAhead(noSpinningDisk.Root());
+    farAhead.ahead.ExpectComparisonFarAhead(original, cases.front().second, Size, Size);
+    farAhead.ahead.ExpectComparison(original, cases.front().second, Size, Size);
+    EXPECT_EQ(farAhead.Compare(original, cases.front().second, Size, Size), CompareEqual);
+    EXPECT_EQ(farAhead.comparer.Counters().Opens, 0);
+    EXPECT_EQ(farAhead.ahead.WorkerCounters().Opens, 2);
 }
 
 }  // namespace

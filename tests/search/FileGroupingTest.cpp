@@ -66,6 +66,11 @@ public:
     {
         expectedSignatures.push_back(Base(path));
     }
+    std::vector<std::pair<std::string, std::string>> comparisonsFarAhead;
+    void ExpectComparisonFarAhead(const std::string& a, const std::string& b, int64_t, int64_t) override
+    {
+        comparisonsFarAhead.emplace_back(Base(a), Base(b));
+    }
 
     static std::string Base(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 };
@@ -458,6 +463,35 @@ TEST(Anticipation, AKeySharedByManyFilesOfAListingNamesOnlyItsFirstComparisons)
         rig.grouping.anticipate(file.View());
     }
     EXPECT_EQ(rig.reader.expectedComparisons, (std::vector<Pair>{{"a", "b"}, {"a", "c"}}));
+}
+
+// Far ahead, files before the listing are not grouped yet: only a key's one head is named, which
+// they seldom change; a key without a head or with several names nothing, and no read is made.
+TEST(Anticipation, FarAheadNamesOnlyTheComparisonWithAKeysOneHead)
+{
+    using Pair = std::pair<std::string, std::string>;
+    GroupingRig rig(Parameters({CriterionContent}));
+    FakeContentReader& reader = rig.reader;
+    reader.contentClass = {{"a", 1}, {"b", 2}, {"c", 3}};
+    TestFile a{.name = "a", .size = 50};
+    TestFile b{.name = "b"};
+    TestFile c{.name = "c"};
+    rig.File(a);
+    rig.File(b);
+    rig.File(c);
+    for (TestFile far : {TestFile{.name = "one", .size = 50}, TestFile{.name = "none", .size = 70},
+                         TestFile{.name = "two", .size = 100}})
+        rig.grouping.anticipateFarAhead(far.View());
+    EXPECT_EQ(reader.comparisonsFarAhead, (std::vector<Pair>{{"a", "one"}}));
+    EXPECT_TRUE(reader.expectedComparisons.empty());
+    EXPECT_TRUE(reader.expectedSignatures.empty());
+    EXPECT_EQ(reader.signatureReads, 0);
+    // Nor does it take a place among the heads the listing's own anticipation keeps.
+    TestFile none{.name = "none", .size = 70};
+    TestFile copy{.name = "copy", .size = 70};
+    rig.grouping.anticipate(none.View());
+    rig.grouping.anticipate(copy.View());
+    EXPECT_EQ(reader.expectedComparisons, (std::vector<Pair>{{"none", "copy"}}));
 }
 
 TEST(GroupRows, TextByGroupMode)

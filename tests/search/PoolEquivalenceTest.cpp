@@ -5,6 +5,7 @@
 
 #include "search/ComparisonView.h"
 #include "search/ContentComparer.h"
+#include "search/FolderWalk.h"
 #include "search/SearchFilters.h"
 #include "search/SearchRun.h"
 
@@ -92,9 +93,9 @@ QByteArray Jpeg(const QByteArray& image, const QByteArray& metadata)
 }
 
 // A tree of two source folders with many folders and a mix that every criterion and option meets:
-// copies under other names and in other folders, same sizes with other bytes, empty files, MP3 and
-// JPEG files that differ only in their tags, hard links, a folder link, a ZIP archive of copies and
-// two modification times. The same seed gives the same tree.
+// copies under other names and in other folders, same sizes with other bytes, large files, empty
+// files, MP3 and JPEG files that differ only in their tags, hard links, a folder link, a ZIP archive
+// of copies and two modification times. The same seed gives the same tree.
 class GeneratedTree {
 public:
     explicit GeneratedTree(quint32 seed)
@@ -106,6 +107,8 @@ public:
         std::vector<QByteArray> contents;
         for (int i = 0; i < 12; ++i)
             contents.push_back(Random(static_cast<int>(random.bounded(1, 30000)), random));
+        // Large enough for the walk to anticipate it far ahead.
+        contents.push_back(Random(static_cast<int>(FolderWalk::FarAheadFileSize) + 4321, random));
         const QByteArray sameSize = Random(9000, random);
         for (int source = 0; source < 2; ++source) {
             const QString top = Source(source);
