@@ -420,12 +420,20 @@ CompareResult ContentReadAhead::CompareFiles_API(const std::string& sDatei1, con
 bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedSize, const ByteRange& range,
                                       uint64_t& signature)
 {
-    if (m_held.signature && path == m_heldPath) {
-        const std::shared_ptr<Signature> task = std::move(m_held.signature);
+    std::shared_ptr<Signature> task;
+    if (path == m_heldPath) {
+        task = std::move(m_held.signature);
+    } else if (const auto found = m_expected.find(std::hash<std::string_view>()(path));
+               found != m_expected.end() && found->second.signature && found->second.signature->path == path) {
+        // A head's, expected before its key was indexed.
+        task = std::move(found->second.signature);
+        m_expected.erase(found);
+    }
+    if (task) {
         if (task->size == expectedSize && range.Start == 0 && range.Length == expectedSize && await(*task)
             && task->read) {
             signature = task->signature;
-            if (task->followUp && !m_held.comparison)
+            if (task->followUp && !m_held.comparison && path == m_heldPath)
                 m_held.comparison = std::move(task->followUp);
             return true;
         }

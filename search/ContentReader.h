@@ -70,7 +70,8 @@ public:
     // The file's signature of its whole content, and then, if a head of its group key `key` (a hash)
     // has the same signature, a comparison with the first such head: files of one key and signature
     // are most likely equal. A reader may compare the file early with the first head or earlier file
-    // of that key and signature it knows of.
+    // of that key and signature it knows of. Also asked for a head, whose signature the grouping
+    // reads when it indexes the heads of its key.
     virtual void ExpectSignature(const std::string& path, int64_t expectedSize, uint64_t key)
     {
         static_cast<void>(path);

@@ -242,7 +242,27 @@ void FileGrouping::anticipate(const CandidateFile& file)
         if (!head.Unreadable)
             m_reader.ExpectComparison(storedPath(head), m_contentPath, m_candidates.ComparedSize(head), file.Size);
     } else if (!p.IgnoreMp3Tags && !p.IgnoreExif) {
+        anticipateIndex(first);
         m_reader.ExpectSignature(m_contentPath, file.Size, keyHash());
+    }
+}
+
+// Before the key's heads are indexed, which the next file of the key does, the reader learns their
+// signatures, known or to be read, so that the signatures of the files after them are followed by
+// the comparisons with them.
+void FileGrouping::anticipateIndex(uint32_t first)
+{
+    if (m_indexOfChain.Find(first) || !m_indexesAnticipated.Insert(first).second)
+        return;
+    const uint64_t key = keyHash();
+    for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {
+        const Candidate& head = m_candidates[i];
+        if (head.Unreadable || head.Kind != ArchiveKind::PlainFile || head.Detail != Candidate::NoDetail)
+            continue;
+        if (!(head.SignatureKnown & 1u))
+            m_reader.ExpectSignature(storedPath(head), head.RealSize, key);
+        else if (head.SignatureValid & 1u)
+            m_reader.KnowHeadSignature(storedPath(head), head.RealSize, key, head.Signature);
     }
 }
 

@@ -42,7 +42,7 @@ public:
     std::string GetFiles_CheckFile(const CandidateFile& file);
     // Tells the reader which read the grouping of this plain file will most likely ask for, if the
     // candidates stay as they are until then: the comparison with the one head of its key, or its
-    // own signature once the key has several. A key without a head yet gets as its head the first
+    // own signature once the key has several (and the heads' own, before they are indexed). A key without a head yet gets as its head the first
     // file anticipated with it, so copies within one listing are compared ahead too. Reads nothing
     // and changes nothing the grouping reads.
     void anticipate(const CandidateFile& file);
@@ -63,6 +63,7 @@ private:
     // Builds the key of a plain file whose reads can be anticipated; false for any other.
     bool anticipatable(const CandidateFile& file, Current& current);
     void anticipateWithoutHead(const Current& current);
+    void anticipateIndex(uint32_t first);
     bool buildKey(const CandidateFile& file, Current& current);
     bool certainlyDiffers(Candidate& head, Current& current, bool tagFreeRange);
     bool headHasSignature(Candidate& head);
@@ -107,6 +108,7 @@ private:
     std::vector<VariantIndex> m_variantIndexes;
     FlatTable<uint32_t, uint32_t> m_indexOfChain;                // the chain's first head → its variant index
     FlatTable<SignatureKey, SameSignature> m_sameSignature;      // an index's heads of one signature
+    FlatTable<uint32_t, bool> m_indexesAnticipated;              // chains whose heads the reader was told of
     const std::string& storedPath(const Candidate& head);
     // The key last built, hashed for the reader's hints.
     uint64_t keyHash() const;

@@ -7,8 +7,10 @@
 #include "tests/support/FakeSysfs.h"
 
 #include <gtest/gtest.h>
+#include <chrono>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <thread>
 
 namespace {
 
@@ -167,6 +169,37 @@ TEST_F(ContentReadAheadTest, ASignatureReadAheadIsFollowedByTheComparisonWithThe
     EXPECT_EQ(fresh.comparer.Counters().Opens, 0);
     // Each signature opened its file once, and the follow-up opened only the first of the class.
     EXPECT_EQ(fresh.ahead.WorkerCounters().Opens, 3);
+}
+
+// A head's signature, expected before the grouping indexes its key, is the one the grouping then
+// reads while it groups another file; the head meets the files after it, but not as their pair.
+TEST_F(ContentReadAheadTest, AHeadsExpectedSignatureServesTheIndexOfItsKey)
+{
+    const std::string head = fx.Write(QStringLiteral("head"), Bytes(5000));
+    const std::string otherHead = fx.Write(QStringLiteral("otherHead"), Bytes(5000, 'q'));
+    const std::string copy = fx.Write(QStringLiteral("copy"), Bytes(5000));
+    ReadAheadRig rig;
+    uint64_t expected = 0;
+    ASSERT_TRUE(rig.comparer.QuickSignature(head, 5000, {0, 5000}, expected));
+    const int64_t opensBefore = rig.comparer.Counters().Opens;
+    rig.ahead.ExpectSignature(head, 5000, 3);
+    rig.ahead.ExpectSignature(otherHead, 5000, 3);
+    // The heads' reads end before the copy's begins, as they mostly do: they were handed in first.
+    for (int wait = 0; wait < 1000 && rig.ahead.WorkerCounters().Opens < 2; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    rig.ahead.ExpectSignature(copy, 5000, 3);
+    rig.ahead.HoldFile(copy, -1, {});
+    uint64_t signature = 0;
+    EXPECT_TRUE(rig.ahead.QuickSignature(head, 5000, {0, 5000}, signature));
+    EXPECT_EQ(signature, expected);
+    EXPECT_TRUE(rig.ahead.QuickSignature(otherHead, 5000, {0, 5000}, signature));
+    EXPECT_TRUE(rig.ahead.QuickSignature(copy, 5000, {0, 5000}, signature));
+    EXPECT_EQ(signature, expected);
+    EXPECT_EQ(rig.ahead.CompareFiles_API(head, copy, false, {}, false, 5000, 5000), CompareEqual);
+    EXPECT_EQ(rig.ahead.CompareFiles_API(otherHead, copy, false, {}, false, 5000, 5000), CompareDifferent);
+    rig.ahead.ReleaseFile();
+    // The window's reader read only the other head's pair.
+    EXPECT_EQ(rig.comparer.Counters().Opens - opensBefore, 2);
 }
 
 TEST_F(ContentReadAheadTest, ASkipOrCancelEndsTheComparisonAsTheWindowsReaderEndsIt)

@@ -441,15 +441,21 @@ TEST(Anticipation, NamesTheReadsTheGroupingAsksNext)
         rig.File(file);
     EXPECT_EQ(reader.comparisons, reader.expectedComparisons);
 
-    // Size 100 has two heads now (a and d), size 50 one (c).
+    // Size 100 has two heads now (a and d), not indexed yet, whose signatures are read first; size
+    // 50 has one (c).
     TestFile e{.name = "e"};
     TestFile f{.name = "f", .size = 50};
     rig.grouping.anticipate(e.View());
     rig.grouping.anticipate(f.View());
-    EXPECT_EQ(reader.expectedSignatures, std::vector<std::string>{"e"});
+    EXPECT_EQ(reader.expectedSignatures, (std::vector<std::string>{"a", "d", "e"}));
     EXPECT_EQ(reader.expectedComparisons.back(), (Pair{"c", "f"}));
     EXPECT_EQ(reader.signatureReads, 0);
     EXPECT_TRUE(rig.sink.groups.size() == 1 && rig.statistics.DuplicateFiles == 2);
+    // Once indexed, only the files' own.
+    rig.File(e);
+    TestFile g{.name = "g"};
+    rig.grouping.anticipate(g.View());
+    EXPECT_EQ(reader.expectedSignatures, (std::vector<std::string>{"a", "d", "e", "g"}));
 }
 
 // Such a key mostly gets a head per file, which the grouping meets through signatures: comparisons
