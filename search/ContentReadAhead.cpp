@@ -206,8 +206,8 @@ std::shared_ptr<ContentReadAhead::Comparison> ContentReadAhead::comparisonOf(std
 bool ContentReadAhead::splits(const Comparison& comparison)
 {
     // A pair that fits the first block leaves both signatures, which only the whole comparison gives.
-    if (m_pool.Size() < 2 || comparison.farAhead || comparison.size1 != comparison.size2 || comparison.size1 < SplitComparisonSize
-        || comparison.size1 <= m_sizes.Initial)
+    if (m_pool.Size() < 2 || comparison.farAhead || comparison.size1 != comparison.size2
+        || comparison.size1 < SplitComparisonSize || comparison.size1 <= m_sizes.Initial)
         return false;
     struct stat st1;
     struct stat st2;
