@@ -71,6 +71,7 @@ QString JoinPath(std::string_view folder, std::string_view name)
 // What a file row needs of either the current file or a stored head.
 struct RowFacts {
     std::string_view folder;
+    const QString* folderText = nullptr;  // the folder as text, when it was made already
     std::string_view name;
     std::string_view innerFolder;
     ArchiveKind kind = ArchiveKind::PlainFile;
@@ -90,7 +91,7 @@ FileRowData MakeFileRow(const RowFacts& f, const SearchParameters& p)
     FileRowData row;
     row.Text = SearchText::ToQString(f.name);
     row.Archiv = f.kind;
-    row.Path = SearchText::ToQString(f.folder);
+    row.Path = f.folderText ? *f.folderText : SearchText::ToQString(f.folder);
     const bool plain = f.kind == ArchiveKind::PlainFile;
     if (!plain) {
         row.ForeColour = ArchiveMemberForeColour;
@@ -630,10 +631,21 @@ GroupRowData FileGrouping::groupRow(const CandidateFile& file, const Current& cu
     return row;
 }
 
-FileRowData FileGrouping::currentRow(const CandidateFile& file, const Current& current) const
+const QString& FileGrouping::FolderText::of(std::string_view path)
+{
+    if (!known || path != folder) {
+        folder.assign(path);
+        text = SearchText::ToQString(path);
+        known = true;
+    }
+    return text;
+}
+
+FileRowData FileGrouping::currentRow(const CandidateFile& file, const Current& current)
 {
     RowFacts facts;
     facts.folder = file.Folder;
+    facts.folderText = &m_currentFolderText.of(file.Folder);
     facts.name = file.Name;
     facts.innerFolder = file.Path;
     facts.kind = file.Kind;

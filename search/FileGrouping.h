@@ -7,6 +7,7 @@
 #include "search/SearchParameters.h"
 #include "search/SearchTypes.h"
 
+#include <QString>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -117,7 +118,7 @@ private:
     Candidate makeCandidate(const CandidateFile& file, const Current& current);
     void addToGroupOf(uint32_t headIndex, const CandidateFile& file, const Current& current);
     GroupRowData groupRow(const CandidateFile& file, const Current& current) const;
-    FileRowData currentRow(const CandidateFile& file, const Current& current) const;
+    FileRowData currentRow(const CandidateFile& file, const Current& current);
     FileRowData headRow(const Candidate& head) const;
     SourceFolderCount& countOf(int32_t sourceFolder);
 
@@ -136,6 +137,15 @@ private:
     std::string m_contentPath;
     std::string m_fileName;
     std::string m_storedPath;
+    // The folder of the grouped file's last row as text: the walk hands on its files folder by folder,
+    // so the text is mostly made once per folder.
+    struct FolderText {
+        std::string folder;
+        QString text;
+        bool known = false;
+        const QString& of(std::string_view path);
+    };
+    FolderText m_currentFolderText;
     // The first file anticipated of each key that had no head then, by the key's hash: the head the
     // files after it will most likely be compared with. Forgotten in bulk, as it only guides reads ahead.
     struct PendingHead {
