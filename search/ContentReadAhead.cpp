@@ -272,6 +272,15 @@ ContentReadAhead::Expected* ContentReadAhead::expectedOf(const std::string& path
     return !known || *known == path ? &expected : nullptr;
 }
 
+ContentReadAhead::ExpectedByPath::iterator ContentReadAhead::findExpected(const std::string& path)
+{
+    const auto found = m_expected.find(std::hash<std::string_view>()(path));
+    if (found == m_expected.end())
+        return found;
+    const std::string* known = pathOf(found->second);
+    return known && *known == path ? found : m_expected.end();
+}
+
 const std::string* ContentReadAhead::pathOf(const Expected& expected)
 {
     if (expected.signature)
@@ -423,8 +432,7 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
     std::shared_ptr<Signature> task;
     if (path == m_heldPath) {
         task = std::move(m_held.signature);
-    } else if (const auto found = m_expected.find(std::hash<std::string_view>()(path));
-               found != m_expected.end() && found->second.signature && found->second.signature->path == path) {
+    } else if (const auto found = findExpected(path); found != m_expected.end() && found->second.signature) {
         // A head's, expected before its key was indexed.
         task = std::move(found->second.signature);
         m_expected.erase(found);
@@ -444,11 +452,9 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
 void ContentReadAhead::HoldFile(const std::string& path, int folder, const std::string& name)
 {
     m_heldPath = path;
-    if (const auto found = m_expected.find(std::hash<std::string_view>()(path)); found != m_expected.end()) {
-        if (const std::string* known = pathOf(found->second); known && *known == path) {
-            m_held = std::move(found->second);
-            m_expected.erase(found);
-        }
+    if (const auto found = findExpected(path); found != m_expected.end()) {
+        m_held = std::move(found->second);
+        m_expected.erase(found);
     }
     m_reader.HoldFile(path, folder, name);
 }

@@ -20,9 +20,10 @@ class RunControl;
 // it with comparers of their own, and when the grouping asks for exactly that read it gets the
 // worker's answer. A signature read ahead is followed at once by the comparison with the first file
 // of the same key and signature known then (a head the grouping told of, or a file expected earlier),
-// the one the grouping will most likely ask for next. Only a clean answer (equal, different, or a signature read) is handed on; anything
-// else (a failure, which the window must see logged, a cancel) is read again here as the one-thread
-// engine reads it, so the answers, their order and the log do not depend on the pool.
+// the one the grouping will most likely ask for next. Only a clean answer (equal, different, or a
+// signature read) is handed on; anything else (a failure, which the window must see logged, a
+// cancel) is read again here as the one-thread engine reads it, so the answers, their order and the
+// log do not depend on the pool.
 class ContentReadAhead : public ContentReader {
 public:
     // The workers read a spinning disk one at a time through `gate`, which must outlive this.
@@ -75,8 +76,11 @@ private:
     };
 
     static uint64_t ClassOf(uint64_t key, uint64_t signature) { return FlatHash(key) ^ signature; }
-    // The reads expected of the file at `path`, if any yet; nullptr when another path has its key.
+    using ExpectedByPath = std::unordered_map<uint64_t, Expected>;
+    // The reads expected of the file at `path`, made if none yet; nullptr when another path has its key.
     Expected* expectedOf(const std::string& path);
+    // Those of exactly `path`, or m_expected.end().
+    ExpectedByPath::iterator findExpected(const std::string& path);
     static const std::string* pathOf(const Expected& expected);
     void enterFirstOfClass(FirstOfClass& first, const ClassMember& file);
     bool isFirstOfClass(const FirstOfClass& first, std::string_view path) const;
@@ -105,7 +109,7 @@ private:
     // it waits for the worker to do both.
     const bool m_followUps;
     // By a hash of the file's path; two paths of one hash keep the first's only.
-    std::unordered_map<uint64_t, Expected> m_expected;
+    ExpectedByPath m_expected;
     std::string m_heldPath;
     Expected m_held;  // taken out of m_expected for the file held
     bool m_lastPairAhead = false;

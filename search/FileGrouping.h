@@ -43,9 +43,9 @@ public:
     std::string GetFiles_CheckFile(const CandidateFile& file);
     // Tells the reader which read the grouping of this plain file will most likely ask for, if the
     // candidates stay as they are until then: the comparison with the one head of its key, or its
-    // own signature once the key has several (and the heads' own, before they are indexed). A key without a head yet gets as its head the first
-    // file anticipated with it, so copies within one listing are compared ahead too. Reads nothing
-    // and changes nothing the grouping reads.
+    // own signature once the key has several (and the heads' own, before they are indexed). A key
+    // without a head yet gets as its head the first file anticipated with it, so copies within one
+    // listing are compared ahead too. Reads nothing and changes nothing the grouping reads.
     void anticipate(const CandidateFile& file);
     // The same for a file of a listing the walk reaches only later, as far as the files before it
     // seldom change it: the comparison with the one head its key has now.
