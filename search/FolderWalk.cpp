@@ -51,6 +51,7 @@ struct FolderWalk::Subfolder {
     std::vector<Subfolder> Below;
     size_t BelowRequested = 0;
     bool BelowKnown = false;
+    size_t Anticipated = 0;  // its files before it were anticipated, ahead of the walk
 };
 
 // A folder on the walk's path: its listing, read whole by a worker, and its descriptor while open.
@@ -182,6 +183,7 @@ bool FolderWalk::MakeFrame(std::shared_ptr<FolderScan> scan, Frame& frame, std::
     frame.fd = std::move(frame.scan->Fd);
     frame.identity = {frame.scan->Dev, frame.scan->Ino};
     frame.pathLength = path.size();
+    frame.anticipated = entered.Anticipated;
     if (entered.BelowKnown) {
         frame.subfolders = std::move(entered.Below);
         frame.requested = entered.BelowRequested;
@@ -330,7 +332,7 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
         return;
     MakeFrame(std::move(root), stack.back(), path, statFiles, {});
     if (statFiles)
-        AnticipateFiles(stack.back(), path);
+        AnticipateFiles(stack, path);
     while (!stack.empty()) {
         Frame& folder = stack.back();
         if (folder.AtEnd()) {
@@ -351,7 +353,7 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
                 return;
             ScanAhead(parent, path, statFiles);
             if (statFiles)
-                AnticipateFiles(parent, path);
+                AnticipateFiles(stack, path);
             continue;
         }
         const size_t index = folder.next++;
@@ -403,7 +405,7 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
                 return;
             MakeFrame(std::move(opened), child, path, statFiles, std::move(entered));
             if (statFiles)
-                AnticipateFiles(child, path);
+                AnticipateFiles(stack, path);
             continue;
         }
         DropScans(entered.Below);
@@ -417,7 +419,7 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
         if (RunState == RunCancel)
             return;
         if (statFiles)
-            AnticipateFiles(folder, path);
+            AnticipateFiles(stack, path);
     }
 }
 
@@ -431,26 +433,62 @@ int FolderWalk::ListingError(const Frame& folder)
     return getdents64(folder.Fd(), end, sizeof end) < 0 && errno != ENOENT ? errno : 0;
 }
 
-// The files from the folder's next entry to its next subfolder that may be entered.
-void FolderWalk::AnticipateFiles(Frame& folder, std::string& path)
+// The files the walk reaches next, from the top folder's next entry to its next subfolder, and those
+// of the stretch after them, so that their reads are done before the walk gets there: a worker that
+// has only just begun the read of a listing's first file would hold the walk up.
+void FolderWalk::AnticipateFiles(std::vector<Frame>& stack, std::string& path)
 {
-    if (!m_anticipator || folder.Fd() < 0)
+    if (!m_anticipator)
         return;
-    const std::vector<ScannedEntry>& entries = folder.scan->Entries;
+    Frame& folder = stack.back();
+    AnticipateStretch(folder, path);
+    if (folder.nextSubfolder < folder.subfolders.size()) {
+        AnticipateFirstFiles(folder.subfolders[folder.nextSubfolder], *folder.scan, path);
+    } else if (stack.size() > 1) {
+        Frame& parent = stack[stack.size() - 2];
+        std::string parentPath = path.substr(0, parent.pathLength);
+        AnticipateStretch(parent, parentPath);
+    }
+}
+
+// The files from the folder's next entry to its next subfolder that may be entered. `path` is the folder's.
+void FolderWalk::AnticipateStretch(Frame& folder, std::string& path)
+{
+    if (folder.Fd() < 0)
+        return;
     const size_t end = folder.nextSubfolder < folder.subfolders.size()
-        ? folder.subfolders[folder.nextSubfolder].Entry : entries.size();
+        ? folder.subfolders[folder.nextSubfolder].Entry : folder.scan->Entries.size();
+    AnticipateEntries(*folder.scan, folder.Fd(), std::max(folder.anticipated, folder.next), end, path);
+    folder.anticipated = std::max(folder.anticipated, end);
+}
+
+// The files before the first subfolder of a subfolder whose scan is in. `path` is the parent's.
+void FolderWalk::AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& parent, std::string& path)
+{
+    if (!subfolder.BelowKnown || !subfolder.Scan)
+        return;
+    const FolderScan& scan = *subfolder.Scan;
+    const size_t end = subfolder.Below.empty() ? scan.Entries.size() : subfolder.Below.front().Entry;
+    const size_t pathLength = path.size();
+    path.append(1, '/').append(parent.NameOf(parent.Entries[subfolder.Entry]));
+    AnticipateEntries(scan, scan.Fd.get(), subfolder.Anticipated, end, path);
+    subfolder.Anticipated = std::max(subfolder.Anticipated, end);
+    path.resize(pathLength);
+}
+
+void FolderWalk::AnticipateEntries(const FolderScan& scan, int folderFd, size_t begin, size_t end, std::string& path)
+{
     const size_t folderLength = path.size();
-    for (size_t i = std::max(folder.anticipated, folder.next); i < end; ++i) {
-        const ScannedEntry& entry = entries[i];
+    for (size_t i = begin; i < end; ++i) {
+        const ScannedEntry& entry = scan.Entries[i];
         if (entry.Type != DT_REG)
             continue;
-        path.append(1, '/').append(folder.scan->NameOf(entry));
+        path.append(1, '/').append(scan.NameOf(entry));
         CandidateFile file;
-        if (Candidate(folder.Fd(), entry, path, folderLength, file))
+        if (Candidate(folderFd, entry, path, folderLength, file))
             m_anticipator(file, false);
         path.resize(folderLength);
     }
-    folder.anticipated = std::max(folder.anticipated, end);
 }
 
 void FolderWalk::AnticipateLargeFiles(const FolderScan& scan, std::string& path)

@@ -135,7 +135,11 @@ private:
     // The file as the receiver gets it; false when it is not handed on (no regular file, filtered).
     bool Candidate(int folderFd, const ScannedEntry& entry, std::string_view path, size_t folderLength,
                    CandidateFile& file);
-    void AnticipateFiles(Frame& folder, std::string& path);
+    void AnticipateFiles(std::vector<Frame>& stack, std::string& path);
+    void AnticipateStretch(Frame& folder, std::string& path);
+    void AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& parent, std::string& path);
+    // The files among the listing's entries [begin, end); `path` is the folder's.
+    void AnticipateEntries(const FolderScan& scan, int folderFd, size_t begin, size_t end, std::string& path);
     // `path` is the scanned folder's.
     void AnticipateLargeFiles(const FolderScan& scan, std::string& path);
     static int ListingError(const Frame& folder);

@@ -305,6 +305,38 @@ TEST_F(FolderWalkTest, ATreeFarDeeperThanStackAndDescriptorLimitIsCountedAndWalk
     EXPECT_TRUE(log.errors.empty()) << log.errors.front().toStdString();
 }
 
+// The walk tells of the files it reaches next, and of those after them, before it hands them on: each
+// file once, in the order it is handed on, whether its folder's listing came in early or late.
+TEST_F(FolderWalkTest, EveryFileIsAnticipatedOnceInWalkOrderBeforeItIsHandedOn)
+{
+    for (const char* path : {"a1", "a2", "one/b1", "one/b2", "one/inner/c1", "one/inner/c2", "one/inner/deep/d1",
+                             "one/b3", "two/e1", "only-folders/x/f1", "only-folders/y/g1", "three/h1", "a3"})
+        tree.File(path);
+    tree.Folder("empty");
+    tree.Folder("one/inner/empty");
+    std::vector<std::string> anticipated;
+    std::vector<std::string> handedOn;
+    std::vector<std::string> lateOrOutOfOrder;
+    FolderWalk& w = MakeWalk();
+    w.PoolSize = 4;
+    w.SetFileAnticipator([&](const CandidateFile& file, bool farAhead) {
+        if (!farAhead)
+            anticipated.push_back(RelativeTo(tree.Root(), file.Path));
+    });
+    w.SetFileReceiver([&](const CandidateFile& file) {
+        const std::string path = RelativeTo(tree.Root(), file.Path);
+        if (handedOn.size() >= anticipated.size() || anticipated[handedOn.size()] != path)
+            lateOrOutOfOrder.push_back(path);
+        handedOn.push_back(path);
+        return std::string();
+    });
+    w.BeginPass();
+    w.GetFiles(tree.Root());
+    EXPECT_EQ(handedOn.size(), 13u);
+    EXPECT_EQ(anticipated, handedOn);
+    EXPECT_TRUE(lateOrOutOfOrder.empty()) << lateOrOutOfOrder.front();
+}
+
 TEST_F(FolderWalkTest, SizeFilterBoundaries)
 {
     struct Case {
