@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <sys/stat.h>
+#include <xxhash.h>
 
 namespace {
 
@@ -265,20 +266,23 @@ ComparisonCounters ContentReadAhead::WorkerCounters() const
     return sum;
 }
 
-ContentReadAhead::Expected* ContentReadAhead::expectedOf(const std::string& path)
+uint64_t ContentReadAhead::PathHash(std::string_view path)
 {
-    Expected& expected = m_expected[std::hash<std::string_view>()(path)];
-    const std::string* known = pathOf(expected);
-    return !known || *known == path ? &expected : nullptr;
+    return XXH3_64bits(path.data(), path.size());
 }
 
-ContentReadAhead::ExpectedByPath::iterator ContentReadAhead::findExpected(const std::string& path)
+ContentReadAhead::Expected* ContentReadAhead::expectedOf(const std::string& path)
 {
-    const auto found = m_expected.find(std::hash<std::string_view>()(path));
-    if (found == m_expected.end())
-        return found;
-    const std::string* known = pathOf(found->second);
-    return known && *known == path ? found : m_expected.end();
+    Expected* expected = m_expected.Insert(PathHash(path)).first;
+    const std::string* known = pathOf(*expected);
+    return !known || *known == path ? expected : nullptr;
+}
+
+ContentReadAhead::Expected* ContentReadAhead::findExpected(const std::string& path)
+{
+    Expected* expected = m_expected.Find(PathHash(path));
+    const std::string* known = expected ? pathOf(*expected) : nullptr;
+    return known && *known == path ? expected : nullptr;
 }
 
 const std::string* ContentReadAhead::pathOf(const Expected& expected)
@@ -339,7 +343,7 @@ void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expected
 
 void ContentReadAhead::KnowHeadSignature(const std::string& path, int64_t size, uint64_t key, uint64_t signature)
 {
-    if (!m_followUps)
+    if (!m_followUps || (m_heldClassKnown && path == m_heldPath))
         return;
     const auto lock = LockBriefly(m_classesMutex);
     const auto [first, fresh] = m_firstOfClass.Insert(ClassOf(key, signature));
@@ -432,17 +436,21 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
     std::shared_ptr<Signature> task;
     if (path == m_heldPath) {
         task = std::move(m_held.signature);
-    } else if (const auto found = findExpected(path); found != m_expected.end() && found->second.signature) {
+    } else if (Expected* head = findExpected(path); head && head->signature) {
         // A head's, expected before its key was indexed.
-        task = std::move(found->second.signature);
-        m_expected.erase(found);
+        task = std::move(head->signature);
+        m_expected.Erase(PathHash(path));
     }
     if (task) {
         if (task->size == expectedSize && range.Start == 0 && range.Length == expectedSize && await(*task)
             && task->read) {
             signature = task->signature;
-            if (task->followUp && !m_held.comparison && path == m_heldPath)
-                m_held.comparison = std::move(task->followUp);
+            if (path == m_heldPath) {
+                // The worker entered the file as the first of its class, or found an earlier one.
+                m_heldClassKnown = m_followUps;
+                if (task->followUp && !m_held.comparison)
+                    m_held.comparison = std::move(task->followUp);
+            }
             return true;
         }
     }
@@ -452,9 +460,9 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
 void ContentReadAhead::HoldFile(const std::string& path, int folder, const std::string& name)
 {
     m_heldPath = path;
-    if (const auto found = findExpected(path); found != m_expected.end()) {
-        m_held = std::move(found->second);
-        m_expected.erase(found);
+    if (Expected* expected = findExpected(path)) {
+        m_held = std::move(*expected);
+        m_expected.Erase(PathHash(path));
     }
     m_reader.HoldFile(path, folder, name);
 }
@@ -464,6 +472,7 @@ void ContentReadAhead::ReleaseFile()
     m_reader.ReleaseFile();
     m_held = {};
     m_heldPath.clear();
+    m_heldClassKnown = false;
 }
 
 bool ContentReadAhead::SignaturesOfLastPair(uint64_t& signature1, uint64_t& signature2)

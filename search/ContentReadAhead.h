@@ -9,7 +9,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class DeviceReadGate;
@@ -76,11 +75,12 @@ private:
     };
 
     static uint64_t ClassOf(uint64_t key, uint64_t signature) { return FlatHash(key) ^ signature; }
-    using ExpectedByPath = std::unordered_map<uint64_t, Expected>;
-    // The reads expected of the file at `path`, made if none yet; nullptr when another path has its key.
+    static uint64_t PathHash(std::string_view path);
+    // The reads expected of the file at `path`, made if none yet; nullptr when another path has its
+    // hash. Valid until the next change of m_expected.
     Expected* expectedOf(const std::string& path);
-    // Those of exactly `path`, or m_expected.end().
-    ExpectedByPath::iterator findExpected(const std::string& path);
+    // Those of exactly `path`, or nullptr.
+    Expected* findExpected(const std::string& path);
     static const std::string* pathOf(const Expected& expected);
     void enterFirstOfClass(FirstOfClass& first, const ClassMember& file);
     bool isFirstOfClass(const FirstOfClass& first, std::string_view path) const;
@@ -109,9 +109,12 @@ private:
     // it waits for the worker to do both.
     const bool m_followUps;
     // By a hash of the file's path; two paths of one hash keep the first's only.
-    ExpectedByPath m_expected;
+    FlatTable<uint64_t, Expected> m_expected;
     std::string m_heldPath;
     Expected m_held;  // taken out of m_expected for the file held
+    // The held file's signature was read ahead, so its class has it or an earlier file as its first
+    // already: the grouping's telling of it as a head is not worth a look-up.
+    bool m_heldClassKnown = false;
     bool m_lastPairAhead = false;
     uint64_t m_lastPair[2] = {0, 0};
     bool m_lastPairKnown = false;

@@ -44,6 +44,28 @@ public:
         return {&slot.Data, true};
     }
 
+    // Removes `key`; false when it was not there. The later slots of its probe run that may take the
+    // freed slot move back into it, so no look-up stops short at a gap.
+    bool Erase(const Key& key)
+    {
+        if (m_slots.empty())
+            return false;
+        size_t hole = SlotOf(key);
+        if (!m_slots[hole].Used)
+            return false;
+        const size_t count = m_slots.size();
+        for (size_t at = NextOf(hole); m_slots[at].Used; at = NextOf(at)) {
+            const size_t home = HomeOf(m_slots[at].Id);
+            if ((at + count - home) % count >= (at + count - hole) % count) {
+                m_slots[hole] = std::move(m_slots[at]);
+                hole = at;
+            }
+        }
+        m_slots[hole] = Slot{};
+        --m_count;
+        return true;
+    }
+
 private:
     struct Slot {
         Key Id{};
@@ -51,11 +73,16 @@ private:
         bool Used = false;
     };
 
+    size_t HomeOf(const Key& key) const
+    {
+        return static_cast<size_t>((static_cast<unsigned __int128>(FlatHash(key)) * m_slots.size()) >> 64);
+    }
+    size_t NextOf(size_t at) const { return at + 1 == m_slots.size() ? 0 : at + 1; }
+
     // The key's slot, or the free slot it would take.
     size_t SlotOf(const Key& key) const
     {
-        const auto home = static_cast<size_t>((static_cast<unsigned __int128>(FlatHash(key)) * m_slots.size()) >> 64);
-        for (size_t at = home;; at = at + 1 == m_slots.size() ? 0 : at + 1) {
+        for (size_t at = HomeOf(key);; at = NextOf(at)) {
             if (!m_slots[at].Used || m_slots[at].Id == key)
                 return at;
         }
@@ -65,9 +92,9 @@ private:
     {
         std::vector<Slot> old(slotCount);
         old.swap(m_slots);
-        for (const Slot& slot : old) {
+        for (Slot& slot : old) {
             if (slot.Used)
-                m_slots[SlotOf(slot.Id)] = slot;
+                m_slots[SlotOf(slot.Id)] = std::move(slot);
         }
     }
 

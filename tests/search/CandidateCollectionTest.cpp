@@ -99,6 +99,35 @@ TEST(FlatTable, KeepsEveryKeyThroughGrowthAndCrowdedProbes)
     EXPECT_EQ(crowded.Find({2001}), nullptr);
 }
 
+// Erasing in crowded probe runs, which wrap around the table's end too, must leave every other key
+// findable: a gap left in a run would end the look-ups of the keys behind it.
+TEST(FlatTable, ErasedKeysAreGoneAndTheOthersStayFindable)
+{
+    FlatTable<CrowdedKey, uint32_t> crowded;
+    FlatTable<uint32_t, uint32_t> numbers;
+    for (uint32_t i = 1; i <= 3000; ++i) {
+        *crowded.Insert({i}).first = i;
+        *numbers.Insert(i * 7919).first = i;
+    }
+    for (uint32_t i = 1; i <= 3000; i += 2) {
+        ASSERT_TRUE(crowded.Erase({i}));
+        ASSERT_TRUE(numbers.Erase(i * 7919));
+    }
+    EXPECT_FALSE(crowded.Erase({1}));
+    EXPECT_FALSE(numbers.Erase(7919));
+    for (uint32_t i = 1; i <= 3000; ++i) {
+        const bool kept = i % 2 == 0;
+        ASSERT_EQ(crowded.Find({i}) != nullptr, kept) << i;
+        ASSERT_EQ(numbers.Find(i * 7919) != nullptr, kept) << i;
+        if (kept) {
+            ASSERT_EQ(*crowded.Find({i}), i);
+            ASSERT_EQ(*numbers.Find(i * 7919), i);
+        }
+    }
+    // An erased key comes back as new.
+    EXPECT_TRUE(crowded.Insert({1}).second);
+}
+
 TEST(FolderTable, InternsEachFolderOnce)
 {
     FolderTable folders;
