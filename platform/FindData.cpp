@@ -15,6 +15,36 @@ FileTime TimeOf(const struct statx_timestamp& t)
     return {t.tv_sec, static_cast<int32_t>(t.tv_nsec)};
 }
 
+uint32_t AttributeWord(uint32_t mode, bool hidden, uint64_t statxAttributes, bool isMountRoot)
+{
+    uint32_t word = 0;
+    const bool isLink = S_ISLNK(mode);
+    if (!isLink && ((mode & S_IWUSR) == 0 || (statxAttributes & STATX_ATTR_IMMUTABLE)))
+        word |= AttrReadOnly;
+    if (hidden)
+        word |= AttrHidden;
+    if (S_ISDIR(mode))
+        word |= AttrDirectory;
+    if (S_ISREG(mode))
+        word |= AttrArchive;
+    if (isLink || isMountRoot || (statxAttributes & STATX_ATTR_MOUNT_ROOT))
+        word |= AttrReparsePoint;
+    if (statxAttributes & STATX_ATTR_COMPRESSED)
+        word |= AttrCompressed;
+    if (statxAttributes & STATX_ATTR_ENCRYPTED)
+        word |= AttrEncrypted;
+    return word == 0 ? uint32_t{AttrNormal} : word;
+}
+
+// The last component of a name or path, trailing slashes left out, begins with a dot.
+bool IsHiddenName(std::string_view path)
+{
+    while (path.size() > 1 && path.ends_with('/'))
+        path.remove_suffix(1);
+    const size_t slash = path.rfind('/');
+    return path.substr(slash == std::string_view::npos ? 0 : slash + 1).starts_with('.');
+}
+
 QString LastComponent(const QString& path)
 {
     QStringView view(path);
@@ -48,23 +78,7 @@ bool FindData::IsSpecial() const
 
 uint32_t SynthesiseAttributes(uint32_t mode, QStringView name, uint64_t statxAttributes, bool isMountRoot)
 {
-    uint32_t word = 0;
-    const bool isLink = S_ISLNK(mode);
-    if (!isLink && ((mode & S_IWUSR) == 0 || (statxAttributes & STATX_ATTR_IMMUTABLE)))
-        word |= AttrReadOnly;
-    if (name.startsWith(u'.'))
-        word |= AttrHidden;
-    if (S_ISDIR(mode))
-        word |= AttrDirectory;
-    if (S_ISREG(mode))
-        word |= AttrArchive;
-    if (isLink || isMountRoot || (statxAttributes & STATX_ATTR_MOUNT_ROOT))
-        word |= AttrReparsePoint;
-    if (statxAttributes & STATX_ATTR_COMPRESSED)
-        word |= AttrCompressed;
-    if (statxAttributes & STATX_ATTR_ENCRYPTED)
-        word |= AttrEncrypted;
-    return word == 0 ? uint32_t{AttrNormal} : word;
+    return AttributeWord(mode, name.startsWith(u'.'), statxAttributes, isMountRoot);
 }
 
 bool StatEntry(int dirFd, const char* name, uint64_t parentDev, FindData& data)
@@ -86,8 +100,8 @@ bool StatEntry(int dirFd, const char* name, uint64_t parentDev, FindData& data)
     data.HasBirthTime = (sx.stx_mask & STATX_BTIME) != 0;
     data.CreationTime = data.HasBirthTime ? TimeOf(sx.stx_btime) : data.LastWriteTime;
     const bool otherDevice = parentDev != 0 && data.Dev != parentDev && S_ISDIR(sx.stx_mode);
-    data.Attributes = SynthesiseAttributes(sx.stx_mode, data.Name, sx.stx_attributes & sx.stx_attributes_mask,
-                                           otherDevice);
+    data.Attributes = AttributeWord(sx.stx_mode, IsHiddenName(name), sx.stx_attributes & sx.stx_attributes_mask,
+                                    otherDevice);
     return true;
 }
 

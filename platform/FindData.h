@@ -57,7 +57,7 @@ struct FindData {
 uint32_t SynthesiseAttributes(uint32_t mode, QStringView name, uint64_t statxAttributes, bool isMountRoot);
 
 // Fills everything but the name from one statx of `name` relative to dirFd (AT_FDCWD for a path);
-// data.Name must be set first, since it decides the hidden bit.
+// the last component of `name` decides the hidden bit.
 // parentDev is the device of the listed folder (0 when unknown); an entry on another device is a
 // mount root. False, with the errno in LastOsError, when the call fails.
 bool StatEntry(int dirFd, const char* name, uint64_t parentDev, FindData& data);

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 
 // File and folder primitives, file times and attributes, over POSIX. Paths are plain, "/" separates,
@@ -135,9 +136,12 @@ int32_t CurrentUtcOffset();
 // The synthesised attribute word of a path (a link itself, not its target); 0 when it cannot be read.
 uint32_t xGetFileAttributesWide(const QString& path);
 // Creation (birth time, else modification time) and modification time as local date-times with the
-// offset in force now. A time that is no valid date gives InvalidFileDate and a line in "error.log".
+// offset in force now. A time that is no valid date gives InvalidFileDate and a line in "error.log"
+// with the file's name, given as text or as its bytes on disk.
 LocalDateTime xGetCreationDateByWFD(const FindData& data, const QString& fileName);
+LocalDateTime xGetCreationDateByWFD(const FindData& data, std::string_view fileName);
 LocalDateTime xGetLastWriteDateByWFD(const FindData& data, const QString& fileName);
+LocalDateTime xGetLastWriteDateByWFD(const FindData& data, std::string_view fileName);
 // A DOS date and time word (as local time) as date-time; 1601-01-01 00:00:00 for invalid values.
 LocalDateTime xDosDateTimeToDate(int32_t dosDate, int32_t dosTime);
 // Copies the permission bits; "" or text 2898/2899.

@@ -1,5 +1,6 @@
 #include "platform/z_Filesystem.h"
 
+#include "core/DiskName.h"
 #include "core/Trap.h"
 #include "core/z_MainInit.h"
 #include "core/z_Translate.h"
@@ -88,14 +89,21 @@ QString DateDetail(LocalDateTime local)
         .arg(secondOfDay % 60);
 }
 
-LocalDateTime DateOrLogged(const FileTime& utc, const QString& fileName, int32_t textId, const char* germanText)
+// `nameOf` gives the file's name for the log line, made only for an invalid date.
+template <class NameOf>
+LocalDateTime DateOrLogged(const FileTime& utc, const NameOf& nameOf, int32_t textId, const char* germanText)
 {
     LocalDateTime local = 0;
     if (LocalDateFromUtc(utc.Seconds, CurrentUtcOffset(), local))
         return local;
-    z_MainInit::LogError(z_Translate::TL(textId, QString::fromUtf8(germanText), fileName, DateDetail(local)), true, true);
+    z_MainInit::LogError(z_Translate::TL(textId, QString::fromUtf8(germanText), nameOf(), DateDetail(local)), true, true);
     return InvalidFileDate;
 }
+
+constexpr int32_t InvalidCreationDateText = 2445;
+constexpr const char* InvalidCreationDate = "Die Datei '%1' besitzt ein ungültiges Datum. Error2: %2";
+constexpr int32_t InvalidLastWriteDateText = 2446;
+constexpr const char* InvalidLastWriteDate = "Die Datei '%1' besitzt ein ungültiges Datum. Error5: %2";
 
 }  // namespace
 
@@ -162,13 +170,24 @@ uint32_t xGetFileAttributesWide(const QString& path)
 
 LocalDateTime xGetCreationDateByWFD(const FindData& data, const QString& fileName)
 {
-    return DateOrLogged(data.CreationTime, fileName, 2445, "Die Datei '%1' besitzt ein ungültiges Datum. Error2: %2");
+    return DateOrLogged(data.CreationTime, [&] { return fileName; }, InvalidCreationDateText, InvalidCreationDate);
+}
+
+LocalDateTime xGetCreationDateByWFD(const FindData& data, std::string_view fileName)
+{
+    return DateOrLogged(data.CreationTime, [&] { return DiskName::toText(fileName); }, InvalidCreationDateText,
+                        InvalidCreationDate);
 }
 
 LocalDateTime xGetLastWriteDateByWFD(const FindData& data, const QString& fileName)
 {
-    return DateOrLogged(data.LastWriteTime, fileName, 2446,
-                        "Die Datei '%1' besitzt ein ungültiges Datum. Error5: %2");
+    return DateOrLogged(data.LastWriteTime, [&] { return fileName; }, InvalidLastWriteDateText, InvalidLastWriteDate);
+}
+
+LocalDateTime xGetLastWriteDateByWFD(const FindData& data, std::string_view fileName)
+{
+    return DateOrLogged(data.LastWriteTime, [&] { return DiskName::toText(fileName); }, InvalidLastWriteDateText,
+                        InvalidLastWriteDate);
 }
 
 LocalDateTime xDosDateTimeToDate(int32_t dosDate, int32_t dosTime)

@@ -6,7 +6,6 @@
 #include "platform/z_API_Helper_Functions.h"
 #include "search/ArchiveScratchFolder.h"
 #include "search/DeviceReadGate.h"
-#include "search/SearchText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -98,7 +97,6 @@ void ListFolder(const FolderScanRequest& request, FolderScan& scan)
         scan.Names.append(name, std::strlen(name) + 1);
         if (type == DT_REG) {
             if (request.StatFiles) {
-                scanned.Data.Name = SearchText::ToQString(name);
                 scanned.Stated = StatEntry(fd, name, scan.Dev, scanned.Data);
                 if (!scanned.Stated)
                     scanned.StatError = z_API_Helper_Functions::LastOsError();

@@ -53,7 +53,7 @@ struct ScannedEntry {
     // A file in a pass that reads every file's statx: Stated, else the errno in StatError.
     bool Stated = false;
     int32_t StatError = 0;
-    FindData Data;
+    FindData Data;  // its Name left empty: the name is in FolderScan::Names
 };
 
 // What a worker is asked to scan: the folder `Name` in the parent descriptor (handed over), or an

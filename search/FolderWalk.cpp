@@ -719,8 +719,8 @@ bool FolderWalk::Candidate(int folderFd, const ScannedEntry& entry, std::string_
     file.Name = fileName;
     file.Path = path;
     file.Size = size;
-    file.Modified = z_Filesystem::xGetLastWriteDateByWFD(data, data.Name);
-    file.Created = z_Filesystem::xGetCreationDateByWFD(data, data.Name);
+    file.Modified = z_Filesystem::xGetLastWriteDateByWFD(data, fileName);
+    file.Created = z_Filesystem::xGetCreationDateByWFD(data, fileName);
     file.Attributes = static_cast<int32_t>(data.Attributes);
     file.Kind = ArchiveKind::PlainFile;
     file.SourceFolder = CurrentSourceFolder;

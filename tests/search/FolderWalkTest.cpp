@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <sys/mount.h>
 
@@ -335,6 +336,23 @@ TEST_F(FolderWalkTest, EveryFileIsAnticipatedOnceInWalkOrderBeforeItIsHandedOn)
     EXPECT_EQ(handedOn.size(), 13u);
     EXPECT_EQ(anticipated, handedOn);
     EXPECT_TRUE(lateOrOutOfOrder.empty()) << lateOrOutOfOrder.front();
+}
+
+// The walk's listing reads the hidden bit off the name's own bytes, a folder's dot not passing to its files.
+TEST_F(FolderWalkTest, OnlyAFileWhoseNameBeginsWithADotIsHidden)
+{
+    tree.File(".dot");
+    tree.File("plain");
+    tree.File(".folder/inner");
+    tree.File("with.dot");
+    std::map<std::string, bool> hidden;
+    MakeWalk().SetFileReceiver([&](const CandidateFile& file) {
+        hidden[RelativeTo(tree.Root(), file.Path)] = (file.Attributes & AttrHidden) != 0;
+        return std::string();
+    });
+    Walk(tree.Root());
+    EXPECT_EQ(hidden, (std::map<std::string, bool>{{".dot", true}, {".folder/inner", false}, {"plain", false},
+                                                   {"with.dot", false}}));
 }
 
 TEST_F(FolderWalkTest, SizeFilterBoundaries)
