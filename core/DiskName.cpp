@@ -1,6 +1,5 @@
 #include "core/DiskName.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -106,7 +105,28 @@ QString toText(std::string_view bytes)
 
 bool hasKeptBytes(QStringView text)
 {
-    return std::any_of(text.begin(), text.end(), IsKeptByte);
+    // Eight lanes without an early exit, so that each block of eight units is one step on vector
+    // registers; the last block overlaps the one before rather than ending in single units. Few
+    // names keep a byte.
+    constexpr qsizetype Lanes = 8;
+    const auto isKept = [](char16_t unit) -> char16_t {
+        return static_cast<char16_t>(unit - (EscapeBase + 0x80)) < 0x80 ? 1 : 0;
+    };
+    const char16_t* units = text.utf16();
+    const qsizetype size = text.size();
+    char16_t kept = 0;
+    if (size < Lanes) {
+        for (qsizetype i = 0; i < size; ++i)
+            kept |= isKept(units[i]);
+        return kept != 0;
+    }
+    char16_t lanes[Lanes] = {};
+    for (qsizetype at = 0; at + Lanes <= size; at += Lanes)
+        for (qsizetype i = 0; i < Lanes; ++i)
+            lanes[i] |= isKept(units[at + i]);
+    for (qsizetype i = 0; i < Lanes; ++i)
+        kept |= lanes[i] | isKept(units[size - Lanes + i]);
+    return kept != 0;
 }
 
 std::string toBytes(QStringView text)

@@ -37,6 +37,25 @@ TEST(DiskName, KeptBytesShowAsTheReplacementMark)
     EXPECT_EQ(DiskName::forDisplay(DiskName::toText("M\xfcller \xc3\xa4")), u"M\ufffdller ä"_qs);
 }
 
+// Long names are scanned in blocks: a kept byte counts wherever it lies, its neighbours never do.
+TEST(DiskName, KeptBytesAreFoundAnywhereInALongName)
+{
+    const struct {
+        char16_t unit;
+        bool kept;
+    } cases[] = {{0xDC80, true}, {0xDCFF, true}, {0xDC7F, false}, {0xDD00, false}, {0xFFFD, false}, {u'a', false}};
+    for (const auto& c : cases) {
+        for (const qsizetype length : {1, 7, 8, 9, 16, 17, 33}) {
+            for (qsizetype at = 0; at < length; ++at) {
+                QString name(length, u'n');
+                name[at] = QChar(c.unit);
+                EXPECT_EQ(DiskName::hasKeptBytes(name), c.kept) << std::hex << int{c.unit} << std::dec << " at " << at
+                                                                << " of " << length;
+            }
+        }
+    }
+}
+
 
 // The URL carries the name's own bytes, so a desktop program handed it opens this file, and reading
 // it back gives the same text.
