@@ -24,8 +24,12 @@ uint32_t hashText(QStringView text)
         hash = mix(hash ^ word, 0xA0761D6478BD642Full);
     }
     if (size > 0) {
+        // The last eight bytes, overlapping the ones already mixed, spare a copy of a ragged length.
         uint64_t word = 0;
-        std::memcpy(&word, bytes, size);
+        if (text.size() >= 4)
+            std::memcpy(&word, bytes + size - 8, 8);
+        else
+            std::memcpy(&word, bytes, size);
         hash = mix(hash ^ word, 0xE7037ED1A0B428DBull);
     }
     return static_cast<uint32_t>(mix(hash, 0x8EBC6AF09C88C6E3ull));

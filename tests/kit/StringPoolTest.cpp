@@ -1,0 +1,36 @@
+#include "kit/StringPool.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Equal texts share one id and read back as they were, whatever their length and their
+// characters; a text that differs in one unit only, anywhere, gets an id of its own.
+TEST(StringPool, EqualTextsShareAnIdAndTextsDifferingInOneUnitDoNot)
+{
+    const QString samples[] = {QStringLiteral("a"), QStringLiteral("é"), QStringLiteral("ÿ"), QStringLiteral("Ω"),
+                               QStringLiteral("/home/anna/Bilder/Müll"), QStringLiteral("Ωmega \u4e2d")};
+    StringPool pool;
+    EXPECT_EQ(pool.intern(QString()), pool.emptyId());
+    for (const QString& sample : samples) {
+        for (const qsizetype length : {1, 3, 4, 5, 7, 8, 9, 17, 40}) {
+            QString text;
+            while (text.size() < length)
+                text += sample;
+            text.truncate(length);
+            const StringPool::Id id = pool.intern(text);
+            EXPECT_EQ(pool.intern(QString(text)), id) << text.toStdString();
+            EXPECT_EQ(pool.text(id), text);
+            for (qsizetype at : {qsizetype{0}, length / 2, length - 1}) {
+                QString other = text;
+                other[at] = QChar(other[at].unicode() ^ 0x80);
+                const StringPool::Id otherId = pool.intern(other);
+                EXPECT_NE(otherId, id) << other.toStdString();
+                EXPECT_EQ(pool.text(otherId), other);
+                EXPECT_EQ(pool.intern(other), otherId);
+            }
+        }
+    }
+}
+
+}  // namespace
