@@ -42,27 +42,18 @@ QString TreeGridStore::keyName(KeyId key) const
 
 // ---- rows and lists ---------------------------------------------------------------------------
 
-const TreeGridStore::Row& TreeGridStore::at(RowId row) const
+void TreeGridStore::noSuchRow()
 {
-    if (row >= m_rows.size())
-        throw std::out_of_range("TreeGridStore: no such row");
-    return m_rows[row];
+    throw std::out_of_range("TreeGridStore: no such row");
 }
 
-TreeGridStore::Row& TreeGridStore::at(RowId row)
-{
-    if (row >= m_rows.size())
-        throw std::out_of_range("TreeGridStore: no such row");
-    return m_rows[row];
-}
-
-TreeGridStore::ChildList& TreeGridStore::containing(RowId row)
+inline TreeGridStore::ChildList& TreeGridStore::containing(RowId row)
 {
     const RowId parent = m_rows[row].parent;
     return parent == NoRow ? m_top : m_lists[m_rows[parent].list];
 }
 
-const TreeGridStore::ChildList& TreeGridStore::containing(RowId row) const
+inline const TreeGridStore::ChildList& TreeGridStore::containing(RowId row) const
 {
     const RowId parent = m_rows[row].parent;
     return parent == NoRow ? m_top : m_lists[m_rows[parent].list];
@@ -95,6 +86,7 @@ void TreeGridStore::clear()
     m_rows.clear();
     m_cellWords.clear();
     m_garbageWords = 0;
+    m_lastWritten = NoRow;
     m_strings.clear();
     m_lists.clear();
     m_top = ChildList{};
@@ -155,6 +147,8 @@ RowId TreeGridStore::addRow(RowId parent, const CellValue& text)
     encode(text, row.textType, row.textLo, row.textHi);
     list.ids.push_back(id);
     m_rows.push_back(row);
+    m_lastWritten = id;
+    m_lastWrittenKeys = 0;
     if (ListIndex* index = indexOf(list))
         for (int tree = All; tree <= High; ++tree)
             if (index->built[tree])
@@ -421,14 +415,13 @@ void TreeGridStore::applyDelta(RowId id, Delta delta)
     for (RowId row = id;;) {
         ChildList& list = containing(row);
         const uint32_t position = m_rows[row].position;
-        ListIndex* index = indexOf(list);
-        for (int tree = All; tree <= High; ++tree) {
-            if (delta[tree] == 0)
-                continue;
+        // Adding a zero costs less than testing for it.
+        for (int tree = All; tree <= High; ++tree)
             list.subtree[tree] = static_cast<uint32_t>(static_cast<int64_t>(list.subtree[tree]) + delta[tree]);
-            if (index && index->built[tree])
-                index->trees[tree].add(position, delta[tree]);
-        }
+        if (ListIndex* index = indexOf(list))
+            for (int tree = All; tree <= High; ++tree)
+                if (delta[tree] != 0 && index->built[tree])
+                    index->trees[tree].add(position, delta[tree]);
         const RowId parent = m_rows[row].parent;
         if (parent == NoRow)
             return;
@@ -687,7 +680,7 @@ bool TreeGridStore::shownRemoving(int64_t first, int64_t count)
 
 // ---- values and cells -------------------------------------------------------------------------
 
-void TreeGridStore::encode(const CellValue& value, CellType& type, uint32_t& lo, uint32_t& hi)
+inline void TreeGridStore::encode(const CellValue& value, CellType& type, uint32_t& lo, uint32_t& hi)
 {
     type = value.type();
     uint64_t bits = 0;
@@ -781,6 +774,17 @@ int64_t TreeGridStore::findCell(const Row& row, KeyId key) const
     return -1;
 }
 
+uint64_t TreeGridStore::keyMask(const Row& row) const
+{
+    uint64_t mask = 0;
+    uint32_t at = row.cellBegin;
+    for (int i = 0; i < row.cellCount; ++i) {
+        mask |= keyBit(static_cast<KeyId>(m_cellWords[at] & 0xFFFF));
+        at += cellWords(m_cellWords[at]);
+    }
+    return mask;
+}
+
 uint32_t TreeGridStore::rowWords(const Row& row) const
 {
     uint32_t at = row.cellBegin;
@@ -842,6 +846,24 @@ int64_t TreeGridStore::cellInt(RowId id, KeyId key) const
     return decode(cell).toInt();
 }
 
+inline void TreeGridStore::appendCell(RowId id, Row& row, uint32_t header, uint32_t lo, uint32_t hi)
+{
+    m_cellWords.push_back(header);
+    m_cellWords.push_back(lo);
+    if (cellWords(header) == 3)
+        m_cellWords.push_back(hi);
+    ++row.cellCount;
+    if (id != m_lastWritten) {
+        m_lastWritten = id;
+        m_lastWrittenKeys = keyMask(row);
+    } else {
+        m_lastWrittenKeys |= keyBit(static_cast<KeyId>(header & 0xFFFF));
+    }
+    changed(id);
+    if (m_garbageWords > 65536 && m_garbageWords * 2 > m_cellWords.size())
+        compactCells();
+}
+
 void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
 {
     ++m_contentVersion;
@@ -861,7 +883,23 @@ void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
                                                    : hi == 0 && type != CellType::Double && type != CellType::Date;
     const uint32_t header = key | (static_cast<uint32_t>(type) << 16) | (fitsOneWord ? 0u : 1u << 20);
 
+    // The row written last ends at the end of the words, and a key outside its mask is not among
+    // its cells: filling a row just added never reads its cells.
+    if (id != m_lastWritten || (m_lastWrittenKeys & keyBit(key))) {
+        rewriteCell(id, row, header, lo, hi);
+        return;
+    }
+    if (type == CellType::Empty)
+        return;
+    if (row.cellCount == 255)
+        throw std::length_error("TreeGridStore: too many cells in one row");
+    appendCell(id, row, header, lo, hi);
+}
+
+void TreeGridStore::rewriteCell(RowId id, Row& row, uint32_t header, uint32_t lo, uint32_t hi)
+{
     // One pass over the row finds the cell and the row's width.
+    const auto key = static_cast<KeyId>(header & 0xFFFF);
     int64_t found = -1;
     uint32_t end = row.cellBegin;
     for (int i = 0; i < row.cellCount; ++i) {
@@ -873,12 +911,12 @@ void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
     if (found >= 0 && cellWords(m_cellWords[found]) == cellWords(header)) {
         m_cellWords[found] = header;
         m_cellWords[found + 1] = lo;
-        if (!fitsOneWord)
+        if (cellWords(header) == 3)
             m_cellWords[found + 2] = hi;
         changed(id);
         return;
     }
-    if (found < 0 && type == CellType::Empty)
+    if (found < 0 && static_cast<CellType>((header >> 16) & 0xF) == CellType::Empty)
         return;
     if (found < 0 && row.cellCount == 255)
         throw std::length_error("TreeGridStore: too many cells in one row");
@@ -886,9 +924,7 @@ void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
     // The row written last grows in place; any other row moves its cells to the end and leaves the
     // old place as garbage for compactCells(). A cell that changes its width moves to the end of
     // the row's cells.
-    const uint32_t words = end - row.cellBegin;
-    const bool atEnd = end == m_cellWords.size();
-    if (!atEnd || found >= 0) {
+    if (end != m_cellWords.size() || found >= 0) {
         const auto begin = static_cast<uint32_t>(m_cellWords.size());
         uint32_t at = row.cellBegin;
         for (int i = 0; i < row.cellCount; ++i) {
@@ -898,19 +934,12 @@ void TreeGridStore::setCell(RowId id, KeyId key, const CellValue& value)
                     m_cellWords.push_back(m_cellWords[at + w]);
             at += size;
         }
-        m_garbageWords += words;
+        m_garbageWords += end - row.cellBegin;
         row.cellBegin = begin;
         if (found >= 0)
             --row.cellCount;
     }
-    m_cellWords.push_back(header);
-    m_cellWords.push_back(lo);
-    if (!fitsOneWord)
-        m_cellWords.push_back(hi);
-    ++row.cellCount;
-    changed(id);
-    if (m_garbageWords > 65536 && m_garbageWords * 2 > m_cellWords.size())
-        compactCells();
+    appendCell(id, row, header, lo, hi);
 }
 
 void TreeGridStore::compactCells()
@@ -930,6 +959,7 @@ void TreeGridStore::compactCells()
     }
     m_cellWords = std::move(words);
     m_garbageWords = 0;
+    m_lastWritten = NoRow;
 }
 
 void TreeGridStore::setShownText(RowId row, int column, const QString& text)

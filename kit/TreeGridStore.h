@@ -312,8 +312,20 @@ private:
     };
     using Delta = std::array<int64_t, 4>;
 
-    const Row& at(RowId row) const;
-    Row& at(RowId row);
+    // Inline, as nearly every call reads a row: only the throw is out of line.
+    const Row& at(RowId row) const
+    {
+        if (row >= m_rows.size()) [[unlikely]]
+            noSuchRow();
+        return m_rows[row];
+    }
+    Row& at(RowId row)
+    {
+        if (row >= m_rows.size()) [[unlikely]]
+            noSuchRow();
+        return m_rows[row];
+    }
+    [[noreturn]] static void noSuchRow();
     ChildList& containing(RowId row);
     const ChildList& containing(RowId row) const;
     const ChildList* listOf(RowId parent) const;
@@ -341,7 +353,15 @@ private:
     CellValue decode(const CellView& cell) const;
     // Word index of the cell of key in the row, or -1.
     int64_t findCell(const Row& row, KeyId key) const;
+    // setCell of a row other than the one written last, or of a key it may hold: finds the cell,
+    // writes it in place or moves the row's cells to the end.
+    void rewriteCell(RowId id, Row& row, uint32_t header, uint32_t lo, uint32_t hi);
+    // Adds the cell at the end of the words, where the row's cells end.
+    void appendCell(RowId id, Row& row, uint32_t header, uint32_t lo, uint32_t hi);
     uint32_t rowWords(const Row& row) const;
+    // One bit per key, shared by keys 64 apart: a clear bit proves the row lacks the key.
+    static uint64_t keyBit(KeyId key) { return uint64_t{1} << (key & 63); }
+    uint64_t keyMask(const Row& row) const;
     void compactCells();
     static uint16_t paletteIndex(std::vector<OleColor>& palette, QHash<OleColor, uint16_t>& lookup, size_t limit,
                                  OleColor colour);
@@ -367,6 +387,10 @@ private:
     ChunkedVector<Row> m_rows;
     ChunkedVector<uint32_t, 16> m_cellWords;
     size_t m_garbageWords = 0;
+    // The row whose cells end at the end of m_cellWords, with the keyBit of each of its cells, so
+    // that filling a row just added does not read its cells once per cell. NoRow: not known.
+    RowId m_lastWritten = NoRow;
+    uint64_t m_lastWrittenKeys = 0;
     StringPool m_strings;
     std::deque<ChildList> m_lists;
     ChildList m_top;

@@ -62,11 +62,15 @@ TEST_F(TreeGridCells, ValuesRoundTripWhateverTheirWidthAndWhereverTheRowLies)
     };
     for (const auto& [key, value] : values)
         store.setCell(file, key, value);
-    // Writing to an earlier row moves its cells; the file's cells must stay intact.
+    // Writing to an earlier row moves its cells; the file's cells must stay intact, also when it
+    // takes a new cell after that.
     store.setCell(group, u"anz", 2);
     store.setCell(group, u"size", int64_t{1} << 40);
+    store.setCell(file, u"after the move", 9);
     for (const auto& [key, value] : values)
         EXPECT_EQ(store.cell(file, key), value) << key.toStdString();
+    EXPECT_EQ(store.cellInt(file, store.key(u"after the move")), 9);
+    EXPECT_EQ(store.cellInt(group, store.key(u"anz")), 2);
     EXPECT_EQ(store.cell(file, u"date").toDateTime(), when);
     EXPECT_EQ(store.cellInt(group, store.key(u"size")), int64_t{1} << 40);
 
@@ -87,13 +91,23 @@ TEST_F(TreeGridCells, ManyMovedRowsAreCompactedWithoutLosingCells)
         store.addRow(row, QStringLiteral("f%1").arg(g));
         groups.push_back(row);
     }
-    for (int round = 0; round < 12; ++round)
-        for (const RowId row : groups)
+    // The second cell of a round goes to the row just moved, which a compaction may have put back
+    // before later rows.
+    for (int round = 0; round < 12; ++round) {
+        for (const RowId row : groups) {
             store.setCell(row, QStringLiteral("k%1").arg(round), round * 1000 + static_cast<int>(row));
+            store.setCell(row, QStringLiteral("m%1").arg(round), -round);
+        }
+    }
     for (const RowId row : groups) {
         ASSERT_EQ(store.cellInt(row, store.key(u"anz")), store.text(row).toText().mid(1).toInt());
-        for (int round = 0; round < 12; ++round)
+        for (int round = 0; round < 12; ++round) {
             ASSERT_EQ(store.cellInt(row, store.key(QStringLiteral("k%1").arg(round))), round * 1000 + row);
+            ASSERT_EQ(store.cellInt(row, store.key(QStringLiteral("m%1").arg(round))), -round);
+        }
+        int cells = 0;
+        store.forEachCell(row, [&](KeyId, const CellValue&) { ++cells; });
+        ASSERT_EQ(cells, 25);
     }
 }
 
