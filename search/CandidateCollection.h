@@ -98,6 +98,7 @@ struct Candidate {
     bool StatKnown : 1 = false;   // link count, inode and owner came from the walk
     bool Unreadable : 1 = false;  // could not be opened or read once: never compared again
     bool DeviceApart : 1 = false; // not on its folder's device (FolderTable::Device): asked of the file
+    bool HeadsAnticipated : 1 = false;  // the first head: the reader was told of its key's heads
     // Bit per signature (1 whole file, 2 tag-free range): computed, and computed and usable.
     uint8_t SignatureKnown = 0;
     uint8_t SignatureValid = 0;

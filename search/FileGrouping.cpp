@@ -253,7 +253,11 @@ void FileGrouping::anticipate(const CandidateFile& file)
 // the comparisons with them.
 void FileGrouping::anticipateIndex(uint32_t first)
 {
-    if (m_indexOfChain.Find(first) || !m_indexesAnticipated.Insert(first).second)
+    Candidate& firstHead = m_candidates[first];
+    if (firstHead.HeadsAnticipated)
+        return;
+    firstHead.HeadsAnticipated = true;
+    if (m_indexOfChain.Find(first))
         return;
     const uint64_t key = keyHash();
     for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {

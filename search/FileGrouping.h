@@ -109,7 +109,6 @@ private:
     std::vector<VariantIndex> m_variantIndexes;
     FlatTable<uint32_t, uint32_t> m_indexOfChain;                // the chain's first head → its variant index
     FlatTable<SignatureKey, SameSignature> m_sameSignature;      // an index's heads of one signature
-    FlatTable<uint32_t, bool> m_indexesAnticipated;              // chains whose heads the reader was told of
     const std::string& storedPath(const Candidate& head);
     // The key last built, hashed for the reader's hints.
     uint64_t keyHash() const;
