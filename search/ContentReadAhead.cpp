@@ -278,9 +278,9 @@ ContentReadAhead::Expected* ContentReadAhead::expectedOf(const std::string& path
     return !known || *known == path ? expected : nullptr;
 }
 
-ContentReadAhead::Expected* ContentReadAhead::findExpected(const std::string& path)
+ContentReadAhead::Expected* ContentReadAhead::findExpected(const std::string& path, uint64_t pathHash)
 {
-    Expected* expected = m_expected.Find(PathHash(path));
+    Expected* expected = m_expected.Find(pathHash);
     const std::string* known = expected ? pathOf(*expected) : nullptr;
     return known && *known == path ? expected : nullptr;
 }
@@ -436,10 +436,12 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
     std::shared_ptr<Signature> task;
     if (path == m_heldPath) {
         task = std::move(m_held.signature);
-    } else if (Expected* head = findExpected(path); head && head->signature) {
+    } else if (const uint64_t hash = PathHash(path); Expected* head = findExpected(path, hash)) {
         // A head's, expected before its key was indexed.
-        task = std::move(head->signature);
-        m_expected.Erase(PathHash(path));
+        if (head->signature) {
+            task = std::move(head->signature);
+            m_expected.Erase(hash);
+        }
     }
     if (task) {
         if (task->size == expectedSize && range.Start == 0 && range.Length == expectedSize && await(*task)
@@ -460,9 +462,10 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
 void ContentReadAhead::HoldFile(const std::string& path, int folder, const std::string& name)
 {
     m_heldPath = path;
-    if (Expected* expected = findExpected(path)) {
+    const uint64_t hash = PathHash(path);
+    if (Expected* expected = findExpected(path, hash)) {
         m_held = std::move(*expected);
-        m_expected.Erase(PathHash(path));
+        m_expected.Erase(hash);
     }
     m_reader.HoldFile(path, folder, name);
 }

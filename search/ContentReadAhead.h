@@ -79,8 +79,8 @@ private:
     // The reads expected of the file at `path`, made if none yet; nullptr when another path has its
     // hash. Valid until the next change of m_expected.
     Expected* expectedOf(const std::string& path);
-    // Those of exactly `path`, or nullptr.
-    Expected* findExpected(const std::string& path);
+    // Those of exactly `path` (whose PathHash is given), or nullptr.
+    Expected* findExpected(const std::string& path, uint64_t pathHash);
     static const std::string* pathOf(const Expected& expected);
     void enterFirstOfClass(FirstOfClass& first, const ClassMember& file);
     bool isFirstOfClass(const FirstOfClass& first, std::string_view path) const;
