@@ -163,6 +163,15 @@ struct ContentReadAhead::Signature : PoolTask {
     uint64_t signature = 0;
     std::shared_ptr<Comparison> followUp;  // with the first file of its key and signature
 
+    // Ready for another file, its path's room kept.
+    void Reuse()
+    {
+        Rearm();
+        read = false;
+        signature = 0;
+        followUp.reset();
+    }
+
     void Run() noexcept override
     {
         try {
@@ -331,14 +340,34 @@ void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expected
     Expected* expected = expectedOf(path);
     if (!expected || expected->signature)
         return;
-    auto task = std::make_shared<Signature>();
-    task->owner = this;
+    std::shared_ptr<Signature> task = newSignature();
     task->path = path;
     task->size = expectedSize;
     task->key = key;
     task->order = ++m_expectedSignatures;
     expected->signature = task;
     m_pool.Submit(std::move(task));
+}
+
+std::shared_ptr<ContentReadAhead::Signature> ContentReadAhead::newSignature()
+{
+    if (m_spareSignatures.empty()) {
+        auto task = std::make_shared<Signature>();
+        task->owner = this;
+        return task;
+    }
+    std::shared_ptr<Signature> task = std::move(m_spareSignatures.back());
+    m_spareSignatures.pop_back();
+    task->Reuse();
+    return task;
+}
+
+void ContentReadAhead::recycle(std::shared_ptr<Signature> task)
+{
+    // A worker that ran it may still hold it for a moment; then it is let go.
+    constexpr size_t SparesKept = 256;
+    if (task.use_count() == 1 && m_spareSignatures.size() < SparesKept)
+        m_spareSignatures.push_back(std::move(task));
 }
 
 void ContentReadAhead::KnowHeadSignature(const std::string& path, int64_t size, uint64_t key, uint64_t signature)
@@ -453,6 +482,7 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
                 if (task->followUp && !m_held.comparison)
                     m_held.comparison = std::move(task->followUp);
             }
+            recycle(std::move(task));
             return true;
         }
     }

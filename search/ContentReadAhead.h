@@ -93,6 +93,10 @@ private:
     // True when the comparison is to be split between workers.
     bool splits(const Comparison& comparison);
     std::vector<ByteRange> partsOf(int64_t size) const;
+    // A signature task is reused once it is done and answered, its path's room with it, so a file
+    // read ahead mostly costs no allocation.
+    std::shared_ptr<Signature> newSignature();
+    void recycle(std::shared_ptr<Signature> task);
     std::unique_ptr<WorkerComparer> takeComparer();
     void giveBack(std::unique_ptr<WorkerComparer> comparer);
     // Between two short waits of the window's thread: lets events through; false on a cancel or a skip.
@@ -119,6 +123,7 @@ private:
     uint64_t m_lastPair[2] = {0, 0};
     bool m_lastPairKnown = false;
     uint32_t m_expectedSignatures = 0;
+    std::vector<std::shared_ptr<Signature>> m_spareSignatures;
     std::mutex m_classesMutex;
     FlatTable<uint64_t, FirstOfClass> m_firstOfClass;
     FolderTable m_classFolders;

@@ -21,6 +21,13 @@ public:
 protected:
     // Must not throw.
     virtual void Run() noexcept = 0;
+    // Makes a task that is done, and that no pool holds any more, ready to be handed in again.
+    void Rearm()
+    {
+        m_taken.store(false);
+        m_done.store(false);
+        m_awaited.store(false);
+    }
 
 private:
     friend class WorkerPool;

@@ -171,6 +171,37 @@ TEST_F(ContentReadAheadTest, ASignatureReadAheadIsFollowedByTheComparisonWithThe
     EXPECT_EQ(fresh.ahead.WorkerCounters().Opens, 3);
 }
 
+// The reads of one file after another, as the grouping asks for them: the tasks of files answered
+// before are reused, and each answer is still its own file's, with the follow-up of its own class.
+TEST_F(ContentReadAheadTest, EachFileInTurnGetsItsOwnSignatureAndFollowUp)
+{
+    const QByteArray contents[] = {Bytes(5000), Bytes(5000, 'q')};
+    uint64_t direct[2] = {0, 0};
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i)
+        files.push_back(fx.Write(QStringLiteral("f%1").arg(i), contents[i % 2]));
+    ReadAheadRig rig;
+    ASSERT_TRUE(rig.comparer.QuickSignature(files[0], 5000, {0, 5000}, direct[0]));
+    ASSERT_TRUE(rig.comparer.QuickSignature(files[1], 5000, {0, 5000}, direct[1]));
+    const int64_t opensBefore = rig.comparer.Counters().Opens;
+    for (size_t i = 0; i < files.size(); ++i) {
+        rig.ahead.ExpectSignature(files[i], 5000, 9);
+        rig.ahead.HoldFile(files[i], -1, {});
+        uint64_t signature = 0;
+        EXPECT_TRUE(rig.ahead.QuickSignature(files[i], 5000, {0, 5000}, signature)) << i;
+        EXPECT_EQ(signature, direct[i % 2]) << i;
+        if (i >= 2) {
+            EXPECT_EQ(rig.ahead.CompareFiles_API(files[i % 2], files[i], false, {}, false, 5000, 5000), CompareEqual)
+                << i;
+        }
+        rig.ahead.ReleaseFile();
+    }
+    // Every signature and every comparison with the first of the class came from the workers.
+    EXPECT_EQ(rig.comparer.Counters().Opens, opensBefore);
+    // A pair of two classes asked for is read here, and found to differ.
+    EXPECT_EQ(rig.Compare(files[0], files[1], 5000, 5000), CompareDifferent);
+}
+
 // A head's signature, expected before the grouping indexes its key, is the one the grouping then
 // reads while it groups another file; the head meets the files after it, but not as their pair.
 TEST_F(ContentReadAheadTest, AHeadsExpectedSignatureServesTheIndexOfItsKey)
