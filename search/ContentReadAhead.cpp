@@ -87,6 +87,17 @@ struct ContentReadAhead::Comparison : PoolTask {
     bool pairKnown = false;
     uint64_t pair[2] = {0, 0};
 
+    // Ready for another pair, its paths' room kept.
+    void Reuse()
+    {
+        Rearm();
+        submitted = false;
+        farAhead = false;
+        result = CompareUnexpectedError;
+        clean = false;
+        pairKnown = false;
+    }
+
     // Must not throw.
     void RunWith(WorkerComparer& worker) noexcept
     {
@@ -328,7 +339,7 @@ void ContentReadAhead::expectComparison(const std::string& sDatei1, const std::s
             m_pool.Submit(known);
         return;
     }
-    std::shared_ptr<Comparison> task = comparisonOf(sDatei1, sDatei2, FileSize1, FileSize2);
+    std::shared_ptr<Comparison> task = newComparison(sDatei1, sDatei2, FileSize1, FileSize2);
     task->submitted = true;
     task->farAhead = farAhead;
     expected->comparison = task;
@@ -351,23 +362,28 @@ void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expected
 
 std::shared_ptr<ContentReadAhead::Signature> ContentReadAhead::newSignature()
 {
-    if (m_spareSignatures.empty()) {
-        auto task = std::make_shared<Signature>();
-        task->owner = this;
+    if (std::shared_ptr<Signature> task = m_spareSignatures.Take()) {
+        task->Reuse();
         return task;
     }
-    std::shared_ptr<Signature> task = std::move(m_spareSignatures.back());
-    m_spareSignatures.pop_back();
-    task->Reuse();
+    auto task = std::make_shared<Signature>();
+    task->owner = this;
     return task;
 }
 
-void ContentReadAhead::recycle(std::shared_ptr<Signature> task)
+std::shared_ptr<ContentReadAhead::Comparison> ContentReadAhead::newComparison(const std::string& path1,
+                                                                              const std::string& path2,
+                                                                              int64_t size1, int64_t size2)
 {
-    // A worker that ran it may still hold it for a moment; then it is let go.
-    constexpr size_t SparesKept = 256;
-    if (task.use_count() == 1 && m_spareSignatures.size() < SparesKept)
-        m_spareSignatures.push_back(std::move(task));
+    std::shared_ptr<Comparison> task = m_spareComparisons.Take();
+    if (!task)
+        return comparisonOf(path1, path2, size1, size2);
+    task->Reuse();
+    task->path1 = path1;
+    task->path2 = path2;
+    task->size1 = size1;
+    task->size2 = size2;
+    return task;
 }
 
 void ContentReadAhead::KnowHeadSignature(const std::string& path, int64_t size, uint64_t key, uint64_t signature)
@@ -452,7 +468,9 @@ CompareResult ContentReadAhead::CompareFiles_API(const std::string& sDatei1, con
         m_lastPairKnown = task->pairKnown;
         m_lastPair[0] = task->pair[0];
         m_lastPair[1] = task->pair[1];
-        return task->result;
+        const CompareResult result = task->result;
+        m_spareComparisons.Give(std::move(task));
+        return result;
     }
     // A skip or a cancel ends the comparison as the window's own reading would end it.
     m_lastPairAhead = false;
@@ -482,7 +500,7 @@ bool ContentReadAhead::QuickSignature(const std::string& path, int64_t expectedS
                 if (task->followUp && !m_held.comparison)
                     m_held.comparison = std::move(task->followUp);
             }
-            recycle(std::move(task));
+            m_spareSignatures.Give(std::move(task));
             return true;
         }
     }

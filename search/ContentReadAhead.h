@@ -4,6 +4,7 @@
 #include "search/ContentComparer.h"
 #include "search/ContentReader.h"
 #include "search/FlatTable.h"
+#include "search/SpareTasks.h"
 #include "search/WorkerPool.h"
 
 #include <memory>
@@ -93,10 +94,10 @@ private:
     // True when the comparison is to be split between workers.
     bool splits(const Comparison& comparison);
     std::vector<ByteRange> partsOf(int64_t size) const;
-    // A signature task is reused once it is done and answered, its path's room with it, so a file
-    // read ahead mostly costs no allocation.
+    // On the window's thread: tasks answered before are reused, their paths' room with them.
     std::shared_ptr<Signature> newSignature();
-    void recycle(std::shared_ptr<Signature> task);
+    std::shared_ptr<Comparison> newComparison(const std::string& path1, const std::string& path2, int64_t size1,
+                                              int64_t size2);
     std::unique_ptr<WorkerComparer> takeComparer();
     void giveBack(std::unique_ptr<WorkerComparer> comparer);
     // Between two short waits of the window's thread: lets events through; false on a cancel or a skip.
@@ -123,7 +124,8 @@ private:
     uint64_t m_lastPair[2] = {0, 0};
     bool m_lastPairKnown = false;
     uint32_t m_expectedSignatures = 0;
-    std::vector<std::shared_ptr<Signature>> m_spareSignatures;
+    SpareTasks<Signature> m_spareSignatures;
+    SpareTasks<Comparison> m_spareComparisons;
     std::mutex m_classesMutex;
     FlatTable<uint64_t, FirstOfClass> m_firstOfClass;
     FolderTable m_classFolders;
