@@ -46,6 +46,7 @@ WorkerPool::~WorkerPool()
         const auto lock = LockBriefly(m_mutex);
         m_stopping = true;
         m_jobs.clear();
+        m_unplaced.clear();
         m_queued.store(0);
     }
     m_wake.notify_all();
@@ -79,8 +80,12 @@ void WorkerPool::push(std::shared_ptr<PoolTask> task, const WalkPosition& positi
     bool wake = false;
     {
         const auto lock = LockBriefly(m_mutex);
-        m_jobs.push_back({position, first ? --m_submittedFirst : m_submitted++, std::move(task)});
-        std::push_heap(m_jobs.begin(), m_jobs.end(), Later);
+        if (!first && position == WalkPosition()) {
+            m_unplaced.push_back(std::move(task));
+        } else {
+            m_jobs.push_back({position, first ? --m_submittedFirst : m_submitted++, std::move(task)});
+            std::push_heap(m_jobs.begin(), m_jobs.end(), Later);
+        }
         const size_t queued = m_queued.fetch_add(1, std::memory_order_release) + 1;
         wake = ShouldWake(queued);
     }
@@ -139,6 +144,20 @@ bool WorkerPool::Await(PoolTask& task, const std::function<bool()>& meanwhile)
     }
 }
 
+std::shared_ptr<PoolTask> WorkerPool::takeNextJob()
+{
+    // Only the jobs that go first come before the unplaced ones: their sequence is below 0.
+    if (!m_unplaced.empty() && (m_jobs.empty() || m_jobs.front().sequence >= 0)) {
+        std::shared_ptr<PoolTask> task = std::move(m_unplaced.front());
+        m_unplaced.pop_front();
+        return task;
+    }
+    std::pop_heap(m_jobs.begin(), m_jobs.end(), Later);
+    std::shared_ptr<PoolTask> task = std::move(m_jobs.back().task);
+    m_jobs.pop_back();
+    return task;
+}
+
 void WorkerPool::Hold()
 {
     const auto lock = LockBriefly(m_mutex);
@@ -167,7 +186,7 @@ void WorkerPool::Work(bool privateDescriptors)
     static_cast<void>(privateDescriptors);
 #endif
     using namespace std::chrono_literals;
-    const auto ready = [this] { return m_stopping || (!m_held && !m_jobs.empty()); };
+    const auto ready = [this] { return m_stopping || (!m_held && (!m_jobs.empty() || !m_unplaced.empty())); };
     for (;;) {
         // The UI thread hands out jobs one by one as it goes, a listing's worth at a time: a worker
         // that looks a little longer before it sleeps, about as long as the UI thread takes for a
@@ -191,9 +210,7 @@ void WorkerPool::Work(bool privateDescriptors)
             }
             if (m_stopping)
                 return;
-            std::pop_heap(m_jobs.begin(), m_jobs.end(), Later);
-            task = std::move(m_jobs.back().task);
-            m_jobs.pop_back();
+            task = takeNextJob();
             wakeNext = ShouldWake(m_queued.fetch_sub(1, std::memory_order_relaxed) - 1);
         }
         if (wakeNext)

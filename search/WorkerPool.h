@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -74,6 +75,8 @@ private:
     // True when this call took the task and did it.
     bool TryRun(PoolTask& task);
     bool ShouldWake(size_t queued);
+    // Under m_mutex, with a job queued.
+    std::shared_ptr<PoolTask> takeNextJob();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -85,10 +88,14 @@ private:
     // Orders the heap of jobs so that its front is the earliest.
     static bool Later(const QueuedJob& a, const QueuedJob& b);
 
-    std::vector<QueuedJob> m_jobs;  // a heap by Later
+    // Jobs at a place and those handed in to go first, a heap by Later; those handed in at no place
+    // (the earliest), in hand-in order, after those that go first and before every placed one. Most
+    // read-ahead jobs have no place, and a queue hands them in and out without sifting.
+    std::vector<QueuedJob> m_jobs;
+    std::deque<std::shared_ptr<PoolTask>> m_unplaced;
     int64_t m_submitted = 0;
     int64_t m_submittedFirst = 0;
-    std::atomic<size_t> m_queued{0};  // m_jobs' size, for workers that look before they sleep
+    std::atomic<size_t> m_queued{0};  // the jobs queued, for workers that look before they sleep
     int m_sleeping = 0;               // workers waiting for m_wake
     bool m_wakePending = false;       // a worker was woken and has not woken up yet
     std::atomic<int> m_looking{0};    // workers looking for a job before they sleep

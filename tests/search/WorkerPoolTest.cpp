@@ -176,12 +176,13 @@ TEST(WorkerPool, RunsJobsInTheWalksOrderOfTheirPlaces)
         };
     };
     pool.Hold();
-    pool.Submit(job(5), PlaceOf({2}));
-    pool.Submit(job(3), PlaceOf({1, 4}));
-    pool.Submit(job(1), PlaceOf({0}));
-    pool.Submit(job(4), PlaceOf({1, 4}));  // the same place: after the one handed in before it
-    pool.Submit(job(2), PlaceOf({1}));
+    pool.Submit(job(6), PlaceOf({2}));
+    pool.Submit(job(4), PlaceOf({1, 4}));
     pool.Submit(job(0));                   // no place: before every place
+    pool.Submit(job(2), PlaceOf({0}));
+    pool.Submit(job(5), PlaceOf({1, 4}));  // the same place: after the one handed in before it
+    pool.Submit(job(3), PlaceOf({1}));
+    pool.Submit(job(1));                   // no place either: after the one handed in before it
     // Parts of a task under way go ahead of all, the latest first.
     struct PartTask : PoolTask {
         std::function<void()> record;
@@ -197,12 +198,12 @@ TEST(WorkerPool, RunsJobsInTheWalksOrderOfTheirPlaces)
     for (;;) {
         {
             const std::lock_guard lock(mutex);
-            if (order.size() == 8 || std::chrono::steady_clock::now() > deadline)
+            if (order.size() == 9 || std::chrono::steady_clock::now() > deadline)
                 break;
         }
         std::this_thread::sleep_for(1ms);
     }
-    EXPECT_EQ(order, (std::vector<int>{-2, -1, 0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(order, (std::vector<int>{-2, -1, 0, 1, 2, 3, 4, 5, 6}));
 }
 
 }  // namespace
