@@ -65,6 +65,23 @@ int naturalCompare(Left left, Right right)
     return j < right.size() ? -1 : 0;
 }
 
+// Lists up to this long are sorted by insertion: a level of many small groups sorts thousands of
+// lists of a few rows, for which a merge sort's set-up costs more than the sorting.
+constexpr size_t InsertionSortLimit = 16;
+
+// Stable: a row moves only past rows that sort strictly after it.
+template <class Before>
+void insertionSort(std::vector<uint32_t>& order, const Before& before)
+{
+    for (size_t i = 1; i < order.size(); ++i) {
+        const uint32_t moving = order[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, order[j - 1]); --j)
+            order[j] = order[j - 1];
+        order[j] = moving;
+    }
+}
+
 }  // namespace
 
 TreeGridStore::CellView TreeGridStore::sortCell(RowId id, const SortKey& key) const
@@ -112,56 +129,62 @@ void TreeGridStore::sortChildren(RowId parent, const SortDefinition& definition)
     if (!list || definition.empty())
         return;
     resetBegins();
-    sortList(*list, definition);
+    SortScratch scratch;
+    sortList(*list, definition, scratch);
     resetEnds();
 }
 
-void TreeGridStore::sortList(ChildList& target, const SortDefinition& definition)
+void TreeGridStore::sortList(ChildList& list, const SortDefinition& definition, SortScratch& scratch)
 {
-    ChildList* list = &target;
-    compactList(*list);
-    const size_t count = list->ids.size();
-    if (count > 1) {
-        std::vector<std::vector<double>> numbers(definition.size());
-        std::vector<std::vector<uint32_t>> texts(definition.size());
-        for (size_t k = 0; k < definition.size(); ++k) {
-            if (definition[k].kind == SortKind::Numeric) {
-                numbers[k].resize(count);
-                for (size_t i = 0; i < count; ++i)
-                    numbers[k][i] = sortNumber(list->ids[i], definition[k]);
-            } else {
-                texts[k].resize(count);
-                for (size_t i = 0; i < count; ++i)
-                    texts[k][i] = sortText(list->ids[i], definition[k]);
-            }
+    compactList(list);
+    const size_t count = list.ids.size();
+    if (count < 2)
+        return;
+    scratch.numbers.resize(definition.size() * count);
+    scratch.texts.resize(definition.size() * count);
+    for (size_t k = 0; k < definition.size(); ++k) {
+        const size_t at = k * count;
+        if (definition[k].kind == SortKind::Numeric) {
+            for (size_t i = 0; i < count; ++i)
+                scratch.numbers[at + i] = sortNumber(list.ids[i], definition[k]);
+        } else {
+            for (size_t i = 0; i < count; ++i)
+                scratch.texts[at + i] = sortText(list.ids[i], definition[k]);
         }
-        std::vector<uint32_t> order(count);
-        std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-            for (size_t k = 0; k < definition.size(); ++k) {
-                const SortKey& key = definition[k];
-                int result = 0;
-                if (key.kind == SortKind::Numeric) {
-                    const double x = numbers[k][a];
-                    const double y = numbers[k][b];
-                    result = x < y ? -1 : (y < x ? 1 : 0);
-                } else {
-                    result = compareTexts(texts[k][a], texts[k][b], key.kind);
-                }
-                if (result != 0)
-                    return key.descending ? result > 0 : result < 0;
-            }
-            return false;
-        });
-        std::vector<RowId> sorted(count);
-        for (size_t i = 0; i < count; ++i) {
-            sorted[i] = list->ids[order[i]];
-            m_rows[sorted[i]].position = static_cast<uint32_t>(i);
-        }
-        for (size_t i = 0; i < count; ++i)
-            list->ids[i] = sorted[i];
-        dropIndex(*list);
     }
+    const double* numbers = scratch.numbers.data();
+    const uint32_t* texts = scratch.texts.data();
+    const auto before = [&](uint32_t a, uint32_t b) {
+        for (size_t k = 0; k < definition.size(); ++k) {
+            const SortKey& key = definition[k];
+            const size_t at = k * count;
+            int result = 0;
+            if (key.kind == SortKind::Numeric) {
+                const double x = numbers[at + a];
+                const double y = numbers[at + b];
+                result = x < y ? -1 : (y < x ? 1 : 0);
+            } else {
+                result = compareTexts(texts[at + a], texts[at + b], key.kind);
+            }
+            if (result != 0)
+                return key.descending ? result > 0 : result < 0;
+        }
+        return false;
+    };
+    scratch.order.resize(count);
+    std::iota(scratch.order.begin(), scratch.order.end(), 0u);
+    if (count <= InsertionSortLimit)
+        insertionSort(scratch.order, before);
+    else
+        std::stable_sort(scratch.order.begin(), scratch.order.end(), before);
+
+    scratch.ids.assign(list.ids.begin(), list.ids.end());
+    for (size_t i = 0; i < count; ++i) {
+        const RowId id = scratch.ids[scratch.order[i]];
+        list.ids[i] = id;
+        m_rows[id].position = static_cast<uint32_t>(i);
+    }
+    dropIndex(list);
 }
 
 void TreeGridStore::sortLevel(int level)
@@ -170,13 +193,14 @@ void TreeGridStore::sortLevel(int level)
     if (definition.empty())
         return;
     resetBegins();
+    SortScratch scratch;
     if (level == 0) {
-        sortList(m_top, definition);
+        sortList(m_top, definition, scratch);
     } else {
         for (size_t id = 0; id < m_rows.size(); ++id) {
             const Row& row = m_rows[id];
             if (!(row.flags & Dead) && row.level == level - 1 && row.list != NoList)
-                sortList(m_lists[row.list], definition);
+                sortList(m_lists[row.list], definition, scratch);
         }
     }
     resetEnds();

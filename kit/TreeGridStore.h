@@ -375,7 +375,15 @@ private:
     // Around a change of the shown rows [first, first + count): exact outside a bracket.
     bool shownInserting(int64_t first, int64_t count);
     bool shownRemoving(int64_t first, int64_t count);
-    void sortList(ChildList& list, const SortDefinition& definition);
+    // Each row's sort keys, read once per list, and the order being sorted. A level sort keeps one
+    // for all its lists, so that sorting many short lists allocates nothing per list.
+    struct SortScratch {
+        std::vector<double> numbers;  // key k of the row at position i: [k * count + i]
+        std::vector<uint32_t> texts;  // the same for text keys
+        std::vector<uint32_t> order;
+        std::vector<RowId> ids;
+    };
+    void sortList(ChildList& list, const SortDefinition& definition, SortScratch& scratch);
 
     // Sort support (TreeGridSort.cpp)
     // Numeric keys sort by number, text keys by pooled text id.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+
 namespace {
 
 class TreeGridSort : public ::testing::Test {
@@ -19,7 +23,66 @@ protected:
         return store.addRow(NoRow, text);
     }
 
+    // Rows whose keys tie often: a size of three values and a text of three natural ranks, some
+    // spelled in two cases. The serial cell tells the rows apart.
+    struct TieRow {
+        int size;
+        int textRank;
+        const char* text;
+    };
+    static TieRow tieRow(int serial)
+    {
+        static constexpr std::array<std::pair<const char*, int>, 5> texts{
+            {{"b2", 2}, {"a9", 0}, {"B2", 2}, {"a10", 1}, {"A9", 0}}};
+        const auto& [text, rank] = texts[(serial * 3) % 5];
+        return {(serial * 5) % 3, rank, text};
+    }
+
+    void addTieRows(RowId parent, int count)
+    {
+        for (int serial = 0; serial < count; ++serial) {
+            const RowId row = store.addRow(parent, QString::fromUtf8(tieRow(serial).text));
+            store.setCell(row, sizeKey, tieRow(serial).size);
+            store.setCell(row, serialKey, serial);
+        }
+    }
+
+    std::vector<int> serials(RowId parent) const
+    {
+        std::vector<int> list;
+        for (RowId row = store.firstChild(parent); row != NoRow; row = store.nextSibling(row))
+            list.push_back(static_cast<int>(store.cellInt(row, serialKey)));
+        return list;
+    }
+
+    // The order a stable sort by the keys' known ranks gives: ties keep the order of adding.
+    std::vector<int> expectedSerials(int count, const SortDefinition& definition) const
+    {
+        std::vector<int> order(count);
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            for (const SortKey& key : definition) {
+                const int x = key.key == sizeKey ? tieRow(a).size : tieRow(a).textRank;
+                const int y = key.key == sizeKey ? tieRow(b).size : tieRow(b).textRank;
+                if (x != y)
+                    return key.descending ? x > y : x < y;
+            }
+            return false;
+        });
+        return order;
+    }
+
+    std::vector<SortDefinition> tieDefinitions() const
+    {
+        return {{SortKey{sizeKey, SortKind::Numeric, false}},
+                {SortKey{sizeKey, SortKind::Numeric, true}},
+                {SortKey{TextKey, SortKind::NaturalText, true}},
+                {SortKey{sizeKey, SortKind::Numeric, true}, SortKey{TextKey, SortKind::NaturalText, false}}};
+    }
+
     TreeGridStore store;
+    const KeyId sizeKey = store.key(u"size");
+    const KeyId serialKey = store.key(u"serial");
 };
 
 TEST_F(TreeGridSort, TextKindsIgnoreCaseAndNaturalOrderComparesDigitRunsByValue)
@@ -45,6 +108,39 @@ TEST_F(TreeGridSort, NumericSortIsStableAndCountsEmptyAsZero)
     EXPECT_EQ(texts(NoRow), QStringList({"d", "b", "e", "a", "c"}));
     store.sortChildren(NoRow, {SortKey{size, SortKind::Numeric, true}});
     EXPECT_EQ(texts(NoRow), QStringList({"a", "c", "b", "e", "d"}));
+}
+
+TEST_F(TreeGridSort, TiesKeepTheirOrderInShortAndLongLists)
+{
+    for (const int count : {2, 3, 15, 16, 17, 40}) {
+        for (const SortDefinition& definition : tieDefinitions()) {
+            store.clear();
+            addTieRows(NoRow, count);
+            store.sortChildren(NoRow, definition);
+            EXPECT_EQ(serials(NoRow), expectedSerials(count, definition))
+                << count << " rows, " << definition.size() << " keys, first descending "
+                << definition.front().descending;
+        }
+    }
+}
+
+TEST_F(TreeGridSort, ALevelSortOrdersListsOfEveryLengthByTheirOwnRows)
+{
+    const std::vector<int> counts{17, 2, 40, 3, 16, 1, 25};
+    for (const SortDefinition& definition : tieDefinitions()) {
+        store.clear();
+        const RowId root = add(QStringLiteral("Suchergebnis"));
+        std::vector<RowId> groups;
+        for (const int count : counts) {
+            groups.push_back(store.addRow(root, QStringLiteral("g")));
+            addTieRows(groups.back(), count);
+        }
+        store.levelStyle(2).sort = definition;
+        store.sortLevel(2);
+        for (size_t g = 0; g < groups.size(); ++g)
+            EXPECT_EQ(serials(groups[g]), expectedSerials(counts[g], definition))
+                << "group " << g << ", " << definition.size() << " keys";
+    }
 }
 
 TEST_F(TreeGridSort, TwoKeysAsTheFolderGridUses)
