@@ -142,32 +142,36 @@ void TreeGridStore::sortList(ChildList& list, const SortDefinition& definition, 
         return;
     scratch.numbers.resize(definition.size() * count);
     scratch.texts.resize(definition.size() * count);
+    scratch.columns.clear();
     for (size_t k = 0; k < definition.size(); ++k) {
-        const size_t at = k * count;
-        if (definition[k].kind == SortKind::Numeric) {
+        const SortKey& key = definition[k];
+        double* numbers = scratch.numbers.data() + k * count;
+        uint32_t* texts = scratch.texts.data() + k * count;
+        if (key.kind == SortKind::Numeric) {
             for (size_t i = 0; i < count; ++i)
-                scratch.numbers[at + i] = sortNumber(list.ids[i], definition[k]);
+                numbers[i] = sortNumber(list.ids[i], key);
         } else {
             for (size_t i = 0; i < count; ++i)
-                scratch.texts[at + i] = sortText(list.ids[i], definition[k]);
+                texts[i] = sortText(list.ids[i], key);
         }
+        scratch.columns.push_back(SortColumn{numbers, texts, key.kind, key.descending});
     }
-    const double* numbers = scratch.numbers.data();
-    const uint32_t* texts = scratch.texts.data();
-    const auto before = [&](uint32_t a, uint32_t b) {
-        for (size_t k = 0; k < definition.size(); ++k) {
-            const SortKey& key = definition[k];
-            const size_t at = k * count;
-            int result = 0;
-            if (key.kind == SortKind::Numeric) {
-                const double x = numbers[at + a];
-                const double y = numbers[at + b];
-                result = x < y ? -1 : (y < x ? 1 : 0);
+    const SortColumn* firstColumn = scratch.columns.data();
+    const SortColumn* endColumn = firstColumn + scratch.columns.size();
+    const auto before = [this, firstColumn, endColumn](uint32_t a, uint32_t b) {
+        for (const SortColumn* column = firstColumn; column != endColumn; ++column) {
+            if (column->kind == SortKind::Numeric) {
+                const double x = column->numbers[a];
+                const double y = column->numbers[b];
+                if (x < y)
+                    return !column->descending;
+                if (y < x)
+                    return column->descending;
             } else {
-                result = compareTexts(texts[at + a], texts[at + b], key.kind);
+                const int result = compareTexts(column->texts[a], column->texts[b], column->kind);
+                if (result != 0)
+                    return column->descending ? result > 0 : result < 0;
             }
-            if (result != 0)
-                return key.descending ? result > 0 : result < 0;
         }
         return false;
     };

@@ -375,11 +375,19 @@ private:
     // Around a change of the shown rows [first, first + count): exact outside a bracket.
     bool shownInserting(int64_t first, int64_t count);
     bool shownRemoving(int64_t first, int64_t count);
+    // One key's values in the scratch, as the comparison of two rows reads them.
+    struct SortColumn {
+        const double* numbers;  // of a numeric key, by the row's position in the list
+        const uint32_t* texts;  // of a text key, the same
+        SortKind kind;
+        bool descending;
+    };
     // Each row's sort keys, read once per list, and the order being sorted. A level sort keeps one
     // for all its lists, so that sorting many short lists allocates nothing per list.
     struct SortScratch {
         std::vector<double> numbers;  // key k of the row at position i: [k * count + i]
         std::vector<uint32_t> texts;  // the same for text keys
+        std::vector<SortColumn> columns;
         std::vector<uint32_t> order;
         std::vector<RowId> ids;
     };
