@@ -35,6 +35,13 @@ int naturalCompare(Left left, Right right)
     qsizetype i = 0;
     qsizetype j = 0;
     while (i < left.size() && j < right.size()) {
+        // Texts sorted side by side mostly share a long start: equal units that are no digits
+        // need no folding.
+        if (unit(left, i) == unit(right, j) && !isDigit(unit(left, i))) {
+            ++i;
+            ++j;
+            continue;
+        }
         if (isDigit(unit(left, i)) && isDigit(unit(right, j))) {
             while (i < left.size() && unit(left, i) == u'0')
                 ++i;

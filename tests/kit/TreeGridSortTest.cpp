@@ -95,6 +95,15 @@ TEST_F(TreeGridSort, TextKindsIgnoreCaseAndNaturalOrderComparesDigitRunsByValue)
     EXPECT_EQ(texts(NoRow), QStringList({"File2", "file10", "file1", "b", "A"}));
 }
 
+TEST_F(TreeGridSort, NaturalOrderReadsDigitRunsWholeAfterASharedStart)
+{
+    for (const char* name : {"Reise 100", "Reise 12 b", "Reise 19", "reise 12 A", "Reise 012 c", "Reise 9"})
+        add(QString::fromUtf8(name));
+    store.sortChildren(NoRow, {SortKey{TextKey, SortKind::NaturalText, false}});
+    EXPECT_EQ(texts(NoRow),
+              QStringList({"Reise 9", "reise 12 A", "Reise 12 b", "Reise 012 c", "Reise 19", "Reise 100"}));
+}
+
 TEST_F(TreeGridSort, NumericSortIsStableAndCountsEmptyAsZero)
 {
     const KeyId size = store.key(u"size");
