@@ -476,35 +476,27 @@ void FolderWalk::AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& pa
     path.resize(pathLength);
 }
 
-void FolderWalk::AnticipateEntries(const FolderScan& scan, int folderFd, size_t begin, size_t end, std::string& path)
+void FolderWalk::AnticipateEntries(const FolderScan& scan, int folderFd, size_t begin, size_t end, std::string& path,
+                                   bool farAhead)
 {
     const size_t folderLength = path.size();
     for (size_t i = begin; i < end; ++i) {
         const ScannedEntry& entry = scan.Entries[i];
-        if (entry.Type != DT_REG)
+        if (entry.Type != DT_REG
+            || (farAhead && (!entry.Stated || z_Filesystem::xGetFileSizeByWFD_W(entry.Data) < FarAheadFileSize)))
             continue;
         path.append(1, '/').append(scan.NameOf(entry));
         CandidateFile file;
         if (Candidate(folderFd, entry, path, folderLength, file))
-            m_anticipator(file, false);
+            m_anticipator(file, farAhead);
         path.resize(folderLength);
     }
 }
 
 void FolderWalk::AnticipateLargeFiles(const FolderScan& scan, std::string& path)
 {
-    if (!m_anticipator)
-        return;
-    const size_t folderLength = path.size();
-    for (const ScannedEntry& entry : scan.Entries) {
-        if (entry.Type != DT_REG || !entry.Stated || z_Filesystem::xGetFileSizeByWFD_W(entry.Data) < FarAheadFileSize)
-            continue;
-        path.append(1, '/').append(scan.NameOf(entry));
-        CandidateFile file;
-        if (Candidate(scan.Fd.get(), entry, path, folderLength, file))
-            m_anticipator(file, true);
-        path.resize(folderLength);
-    }
+    if (m_anticipator)
+        AnticipateEntries(scan, scan.Fd.get(), 0, scan.Entries.size(), path, true);
 }
 
 // Reopens the folder now on top of the stack, whose descriptor was closed, coming back from its

@@ -138,8 +138,10 @@ private:
     void AnticipateFiles(std::vector<Frame>& stack, std::string& path);
     void AnticipateStretch(Frame& folder, std::string& path);
     void AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& parent, std::string& path);
-    // The files among the listing's entries [begin, end); `path` is the folder's.
-    void AnticipateEntries(const FolderScan& scan, int folderFd, size_t begin, size_t end, std::string& path);
+    // The files among the listing's entries [begin, end), far ahead only those of FarAheadFileSize
+    // or more; `path` is the folder's.
+    void AnticipateEntries(const FolderScan& scan, int folderFd, size_t begin, size_t end, std::string& path,
+                           bool farAhead = false);
     // `path` is the scanned folder's.
     void AnticipateLargeFiles(const FolderScan& scan, std::string& path);
     static int ListingError(const Frame& folder);
