@@ -1,22 +1,11 @@
 #include "results/ProgressPacer.h"
 
+#include "core/Clock.h"
 #include "core/ProcessState.h"
 #include "core/RunState.h"
 
 #include <QCoreApplication>
 #include <algorithm>
-#include <ctime>
-
-namespace {
-
-int64_t nowMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
-    return int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1000000;
-}
-
-}  // namespace
 
 ProgressPacer::ProgressPacer(std::function<void(int percent)> showProgress) : m_showProgress(std::move(showProgress))
 {
@@ -25,20 +14,20 @@ ProgressPacer::ProgressPacer(std::function<void(int percent)> showProgress) : m_
 
 void ProgressPacer::Restart()
 {
-    m_lastProgressMs = m_lastEventsMs = nowMs();
+    m_lastProgressMs = m_lastEventsMs = Clock::CoarseMonotonicMs();
 }
 
 bool ProgressPacer::Step(int64_t done, int64_t total)
 {
-    const int64_t now = nowMs();
+    const int64_t now = Clock::CoarseMonotonicMs();
     if (now - m_lastProgressMs > Process().ProgressIntervalMs) {
         if (m_showProgress && total > 0)
             m_showProgress(static_cast<int>(std::clamp<int64_t>(done * 100 / total, 0, 100)));
         QCoreApplication::processEvents();
-        m_lastProgressMs = m_lastEventsMs = nowMs();
+        m_lastProgressMs = m_lastEventsMs = Clock::CoarseMonotonicMs();
     } else if (now - m_lastEventsMs >= EventSliceMs) {
         QCoreApplication::processEvents();
-        m_lastEventsMs = nowMs();
+        m_lastEventsMs = Clock::CoarseMonotonicMs();
     }
     if (RunState > 0) {
         RunState = RunRunning;

@@ -6,8 +6,7 @@
 // The progress step of the result list's long loops: at most every ProgressIntervalMs the
 // progress display is refreshed and pending events are processed; in between events are let
 // through every EventSliceMs (Qt cannot tell whether input is waiting). Then RunState is read.
-// The clock is the system's coarse monotonic one (a few milliseconds fine), read once per step:
-// on a million short steps the precise clock cost more than the steps.
+// The clock is the coarse monotonic one, read once per step.
 class ProgressPacer {
 public:
     static constexpr int64_t EventSliceMs = 40;

@@ -1,5 +1,6 @@
 #include "search/ArchiveMembers.h"
 
+#include "core/Clock.h"
 #include "core/ProcessState.h"
 #include "core/RunState.h"
 #include "core/Trap.h"
@@ -57,7 +58,7 @@ bool ArchiveMembers::SizeLimitApplies(int64_t size) const
 bool ArchiveMembers::NextMember()
 {
     ++m_statistics.FilesChecked;
-    if (FolderWalk::TickNow() > m_walk.LastProgressTick + Process().ProgressIntervalMs)
+    if (Clock::CoarseMonotonicMs() > m_walk.LastProgressTick + Process().ProgressIntervalMs)
         m_walk.GetFiles_ShowProgress();
     else
         m_control.LetEventsThrough();

@@ -214,11 +214,13 @@ bool FileGrouping::anticipatable(const CandidateFile& file, Current& current)
     if (!p.Has(CriterionContent) || file.Kind != ArchiveKind::PlainFile)
         return false;
     current.parts = SplitName(file.Name);
-    current.extLower = SearchText::LowerUtf8(current.parts.ext);
     // A file whose compared size needs its tags read first is not anticipated.
-    if ((p.IgnoreMp3Tags && current.extLower == "mp3")
-        || (p.IgnoreExif && (current.extLower == "jpg" || current.extLower == "jpeg")))
-        return false;
+    if (p.IgnoreMp3Tags || p.IgnoreExif) {
+        current.extLower = SearchText::LowerUtf8(current.parts.ext);
+        if ((p.IgnoreMp3Tags && current.extLower == "mp3")
+            || (p.IgnoreExif && (current.extLower == "jpg" || current.extLower == "jpeg")))
+            return false;
+    }
     current.realSize = file.Size;
     current.comparedSize = file.Size;
     if (file.LinkCount < 0 || !buildKey(file, current))

@@ -1,5 +1,6 @@
 #include "search/FolderWalk.h"
 
+#include "core/Clock.h"
 #include "core/ProcessState.h"
 #include "core/RunState.h"
 #include "core/Trap.h"
@@ -20,7 +21,6 @@
 #include "search/modFilter.h"
 
 #include <QFile>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <algorithm>
@@ -107,12 +107,6 @@ void FolderWalk::BeginPass()
     LastProgressTick = 0;
     if (!m_pool || m_pool->Size() != std::max(PoolSize, 1))
         m_pool = std::make_unique<WorkerPool>(PoolSize);
-}
-
-int64_t FolderWalk::TickNow()
-{
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 bool FolderWalk::MayEnter(const Identity& folder)
@@ -558,7 +552,7 @@ struct FolderWalk::CountVisitor {
     bool File(const Frame&, const ScannedEntry&, std::string& path, size_t folderLength)
     {
         ++walk.m_statistics.FilesTotal;
-        const int64_t now = TickNow();
+        const int64_t now = Clock::CoarseMonotonicMs();
         if (now > walk.LastProgressTick + interval) {
             walk.ShowCountStatus(std::string_view(path.data(), folderLength));
             walk.LastProgressTick = now;
@@ -662,7 +656,7 @@ void FolderWalk::GetFiles(const QString& folder)
 void FolderWalk::FileEntry(const Frame& listing, const ScannedEntry& entry, std::string& path, size_t folderLength)
 {
     ++m_statistics.FilesChecked;
-    if (TickNow() > LastProgressTick + Process().ProgressIntervalMs)
+    if (Clock::CoarseMonotonicMs() > LastProgressTick + Process().ProgressIntervalMs)
         GetFiles_ShowProgress();
     else
         m_control.LetEventsThrough();
@@ -752,7 +746,7 @@ void FolderWalk::GetFiles_ShowProgress()
         progress.groups = s.Groups;
         m_view.ShowProgress(progress);
         m_control.RefreshNow();
-        LastProgressTick = TickNow();
+        LastProgressTick = Clock::CoarseMonotonicMs();
     });
 }
 

@@ -61,7 +61,7 @@ public:
     int32_t CurrentSourceFolder = 0;  // count: from 1, for the status text; walk: the entry from 0
     uint8_t CurrentIncludeSubfolders = 1;
     int32_t SourceFolderCount = 0;
-    int64_t LastProgressTick = 0;  // ms of the monotonic clock; 0 refreshes at the next file
+    int64_t LastProgressTick = 0;  // Clock::CoarseMonotonicMs; 0 refreshes at the next file
     // Workers that list folders (and, in a run, read ahead); read when the first pass begins. By
     // default the cores, but at most MostUsefulWorkers: the one thread that takes their answers in
     // order is the limit, and more workers only contend (100,000 files, warm cache, 15 shared cores:
@@ -80,8 +80,6 @@ public:
     bool GetFiles_CheckFileFilter(int64_t size, std::string_view name, std::string_view path,
                                   int32_t linkCount = -1);
     void GetFiles_ShowProgress();
-
-    static int64_t TickNow();
 
     // The one gate of the run's readers: the folder scans hold it, and so do the content reads that
     // run on a pool beside the walk.

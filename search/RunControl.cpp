@@ -1,25 +1,16 @@
 #include "search/RunControl.h"
 
+#include "core/Clock.h"
 #include "core/RunState.h"
 #include "core/Trap.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 
-namespace {
-
-int64_t MonotonicMs()
-{
-    return QDeadlineTimer::current().deadline();
-}
-
-}  // namespace
-
-EventLoopRunControl::EventLoopRunControl() : m_lastPumpMs(MonotonicMs()) {}
+EventLoopRunControl::EventLoopRunControl() : m_lastPumpMs(Clock::CoarseMonotonicMs()) {}
 
 void EventLoopRunControl::LetEventsThrough()
 {
-    const int64_t now = MonotonicMs();
+    const int64_t now = Clock::CoarseMonotonicMs();
     if (now - m_lastPumpMs < TimeSliceMs)
         return;
     m_lastPumpMs = now;
@@ -28,7 +19,7 @@ void EventLoopRunControl::LetEventsThrough()
 
 void EventLoopRunControl::RefreshNow()
 {
-    m_lastPumpMs = MonotonicMs();
+    m_lastPumpMs = Clock::CoarseMonotonicMs();
     QCoreApplication::processEvents();
 }
 

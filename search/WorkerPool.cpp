@@ -123,7 +123,7 @@ bool WorkerPool::TryRun(PoolTask& task)
 bool WorkerPool::Await(PoolTask& task, const std::function<bool()>& meanwhile)
 {
     using namespace std::chrono_literals;
-    if (TryRun(task))
+    if (TryRun(task) || task.IsDone())
         return true;
     // Most tasks take microseconds: a short spin spares the sleep and the wake-up.
     const auto spinUntil = std::chrono::steady_clock::now() + 200us;
