@@ -1,6 +1,7 @@
 #include "core/DiskName.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -37,8 +38,18 @@ size_t SequenceLength(std::string_view bytes, size_t at, char32_t& codePoint)
 
 bool IsValidUtf8(std::string_view bytes)
 {
+    // Names are mostly ASCII: eight bytes at a time while no high bit is set.
+    constexpr uint64_t HighBits = 0x8080808080808080ULL;
     char32_t codePoint = 0;
     for (size_t at = 0; at < bytes.size();) {
+        uint64_t word = 0;
+        if (at + sizeof word <= bytes.size()) {
+            std::memcpy(&word, bytes.data() + at, sizeof word);
+            if ((word & HighBits) == 0) {
+                at += sizeof word;
+                continue;
+            }
+        }
         if (static_cast<unsigned char>(bytes[at]) < 0x80) {
             ++at;
             continue;

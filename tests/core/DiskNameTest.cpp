@@ -24,6 +24,8 @@ TEST(DiskName, EveryNameComesBackByteForByte)
         {"an encoded surrogate", "\xed\xb2\x80", u"\xdced\xdcb2\xdc80"_qs},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", u"\xdcf4\xdc90\xdc80\xdc80"_qs},
         {"valid next to invalid", "\xc3\xa4\xff\xc3\xa4", u"ä\xdcffä"_qs},
+        {"a byte after a long ASCII run", "a longer plain name\xff.txt", u"a longer plain name\xdcff.txt"_qs},
+        {"a sequence across eight bytes", "1234567\xc3\xa4 and 12345678\xe2\x82", u"1234567ä and 12345678\xdce2\xdc82"_qs},
     };
     for (const NameCase& c : cases) {
         EXPECT_EQ(DiskName::toText(c.bytes), c.text) << c.what;
