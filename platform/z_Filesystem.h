@@ -142,6 +142,8 @@ LocalDateTime xGetCreationDateByWFD(const FindData& data, const QString& fileNam
 LocalDateTime xGetCreationDateByWFD(const FindData& data, std::string_view fileName);
 LocalDateTime xGetLastWriteDateByWFD(const FindData& data, const QString& fileName);
 LocalDateTime xGetLastWriteDateByWFD(const FindData& data, std::string_view fileName);
+// The same without the log line, for a look ahead at a file whose date is logged when it is reached.
+LocalDateTime LocalFileDate(const FileTime& utc);
 // A DOS date and time word (as local time) as date-time; 1601-01-01 00:00:00 for invalid values.
 LocalDateTime xDosDateTimeToDate(int32_t dosDate, int32_t dosTime);
 // Copies the permission bits; "" or text 2898/2899.

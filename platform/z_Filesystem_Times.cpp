@@ -190,6 +190,12 @@ LocalDateTime xGetLastWriteDateByWFD(const FindData& data, std::string_view file
                         InvalidLastWriteDate);
 }
 
+LocalDateTime LocalFileDate(const FileTime& utc)
+{
+    LocalDateTime local = 0;
+    return LocalDateFromUtc(utc.Seconds, CurrentUtcOffset(), local) ? local : InvalidFileDate;
+}
+
 LocalDateTime xDosDateTimeToDate(int32_t dosDate, int32_t dosTime)
 {
     // Callers split 32-bit DOS stamps with the signed HiWord, so years from 2044 arrive negative.

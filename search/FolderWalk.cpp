@@ -481,7 +481,7 @@ void FolderWalk::AnticipateEntries(const FolderScan& scan, int folderFd, size_t 
             continue;
         path.append(1, '/').append(scan.NameOf(entry));
         CandidateFile file;
-        if (Candidate(folderFd, entry, path, folderLength, file))
+        if (Candidate(folderFd, entry, path, folderLength, file, false))
             m_anticipator(file, farAhead);
         path.resize(folderLength);
     }
@@ -671,7 +671,7 @@ void FolderWalk::FileEntry(const Frame& listing, const ScannedEntry& entry, std:
         return;
     }
     CandidateFile file;
-    if (!Candidate(listing.Fd(), entry, path, folderLength, file))
+    if (!Candidate(listing.Fd(), entry, path, folderLength, file, true))
         return;
     const std::string extension = m_receiver ? m_receiver(file) : std::string();
 
@@ -690,7 +690,7 @@ void FolderWalk::FileEntry(const Frame& listing, const ScannedEntry& entry, std:
 }
 
 bool FolderWalk::Candidate(int folderFd, const ScannedEntry& entry, std::string_view path, size_t folderLength,
-                           CandidateFile& file)
+                           CandidateFile& file, bool handedOn)
 {
     const FindData& data = entry.Data;
     // A file that was replaced by a link or a special file since the listing is not handed on.
@@ -705,8 +705,10 @@ bool FolderWalk::Candidate(int folderFd, const ScannedEntry& entry, std::string_
     file.Name = fileName;
     file.Path = path;
     file.Size = size;
-    file.Modified = z_Filesystem::xGetLastWriteDateByWFD(data, fileName);
-    file.Created = z_Filesystem::xGetCreationDateByWFD(data, fileName);
+    file.Modified = handedOn ? z_Filesystem::xGetLastWriteDateByWFD(data, fileName)
+                             : z_Filesystem::LocalFileDate(data.LastWriteTime);
+    file.Created = handedOn ? z_Filesystem::xGetCreationDateByWFD(data, fileName)
+                            : z_Filesystem::LocalFileDate(data.CreationTime);
     file.Attributes = static_cast<int32_t>(data.Attributes);
     file.Kind = ArchiveKind::PlainFile;
     file.SourceFolder = CurrentSourceFolder;

@@ -131,8 +131,9 @@ private:
     void Reopen(std::vector<Frame>& stack, const Frame& child, const std::string& path);
     void FileEntry(const Frame& listing, const ScannedEntry& entry, std::string& path, size_t folderLength);
     // The file as the receiver gets it; false when it is not handed on (no regular file, filtered).
+    // Only the file handed on logs a time that is no valid date: the anticipator sees it before.
     bool Candidate(int folderFd, const ScannedEntry& entry, std::string_view path, size_t folderLength,
-                   CandidateFile& file);
+                   CandidateFile& file, bool handedOn);
     void AnticipateFiles(std::vector<Frame>& stack, std::string& path);
     void AnticipateStretch(Frame& folder, std::string& path);
     void AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& parent, std::string& path);

@@ -3,6 +3,7 @@
 
 #include "ArchiveTestSupport.h"
 
+#include "core/ProcessState.h"
 #include "search/ComparisonView.h"
 #include "search/ContentComparer.h"
 #include "search/FolderWalk.h"
@@ -165,9 +166,23 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Everything a run leaves that a user can see, as text: result rows, counters and log lines.
+// The lines of the error log without their time stamps ("dd.MM.yyyy HH:mm:ss ").
+QStringList ErrorLogLines(const QString& dataFolder)
+{
+    QFile file(dataFolder + QStringLiteral("/error.log"));
+    QStringList lines;
+    if (!file.open(QIODevice::ReadOnly))
+        return lines;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        lines << QStringLiteral("error.log: ") + line.mid(22);
+    return lines;
+}
+
+// Everything a run leaves that a user can see, as text: result rows, counters and the lines of both logs.
 QStringList Transcript(SearchSetup setup, const std::vector<SourceFolderChoice>& folders, int poolSize)
 {
+    QTemporaryDir dataFolder;
+    Process().DataFolder = dataFolder.path();
     QTemporaryDir scratchParent;
     setup.TempFolder = scratchParent.path();
     ArchiveScratchFolder scratch;
@@ -189,7 +204,7 @@ QStringList Transcript(SearchSetup setup, const std::vector<SourceFolderChoice>&
     run.begin(folders);
     run.countFiles(QStringLiteral("description"));
     const SearchWalkOutcome outcome = run.walkFiles();
-    QStringList transcript = sink.calls + log.lines;
+    QStringList transcript = sink.calls + log.lines + ErrorLogLines(dataFolder.path());
     transcript << QStringLiteral("checked %1 folders %2 total %3 groups %4 comparisons %5 archives %6 dups %7 bytes %8")
                       .arg(statistics.FilesChecked)
                       .arg(statistics.FoldersChecked)
@@ -290,6 +305,34 @@ TEST_F(PoolEquivalence, OptionsArchivesAndFilters)
         c.change(setup);
         ExpectSameWithAnyPool(setup, c.label, {3, 16});
     }
+}
+
+// A time outside the years 100 to 9999 is logged once, when the walk hands the file on, although the
+// read-ahead is told of the file before. Only a file system with 64-bit times (tmpfs) keeps one.
+TEST(PoolEquivalenceOfLogs, AnInvalidDateIsLoggedOnceWhateverThePool)
+{
+    QTemporaryDir folder(QStringLiteral("/dev/shm/zorvex-dates-XXXXXX"));
+    if (!folder.isValid())
+        GTEST_SKIP() << "no /dev/shm";
+    const QByteArray bytes(5000, 'd');
+    for (const char* name : {"a.bin", "b.bin", "dateless.bin"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const QByteArray dateless = QFile::encodeName(folder.filePath(QStringLiteral("dateless.bin")));
+    const struct timespec times[2] = {{-70'000'000'000, 0}, {-70'000'000'000, 0}};
+    struct stat st{};
+    if (utimensat(AT_FDCWD, dateless.constData(), times, 0) != 0 || stat(dateless.constData(), &st) != 0
+        || st.st_mtim.tv_sec != times[1].tv_sec)
+        GTEST_SKIP() << "the file system keeps no such time";
+    RunState = RunRunning;
+    SearchSetup setup;
+    setup.Criteria[CriterionSize] = setup.Criteria[CriterionContent] = 1;
+    const std::vector<SourceFolderChoice> sources{{folder.path(), true, true}};
+    const QStringList one = Transcript(setup, sources, 1);
+    EXPECT_EQ(one.filter(QStringLiteral("error.log: ")).size(), 1) << one.join(u'\n').toStdString();
+    EXPECT_EQ(Transcript(setup, sources, 4), one);
 }
 
 }  // namespace
