@@ -709,7 +709,9 @@ void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& fi
     const uint32_t indexNumber = *number;
     VariantIndex& index = m_variantIndexes[indexNumber];
     const uint64_t key = keyHash();
-    const auto enter = [this, &index, indexNumber, key](uint32_t head, bool hasSignature, uint64_t signature) {
+    // `path` is the head's stored path.
+    const auto enter = [this, &index, indexNumber, key](uint32_t head, bool hasSignature, uint64_t signature,
+                                                         const std::string& path) {
         const auto entry = static_cast<uint32_t>(m_indexEntries.size());
         m_indexEntries.push_back({head, ++index.Count});
         index.Last = head;
@@ -717,8 +719,7 @@ void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& fi
             index.Unsigned.push_back(entry);
             return;
         }
-        const Candidate& candidate = m_candidates[head];
-        m_reader.KnowHeadSignature(storedPath(candidate), m_candidates.ComparedSize(candidate), key, signature);
+        m_reader.KnowHeadSignature(path, m_candidates.ComparedSize(m_candidates[head]), key, signature);
         const auto [same, fresh] = m_sameSignature.Insert({signature, indexNumber});
         if (fresh)
             same->First = entry;
@@ -729,7 +730,7 @@ void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& fi
     if (created) {
         for (uint32_t i = first; i != CandidateCollection::None; i = m_candidates[i].NextVariant) {
             const bool hasSignature = headHasSignature(m_candidates[i]);
-            enter(i, hasSignature, m_candidates[i].Signature);
+            enter(i, hasSignature, m_candidates[i].Signature, storedPath(m_candidates[i]));
             index.Unreadable += m_candidates[i].Unreadable;
         }
     }
@@ -779,5 +780,6 @@ void FileGrouping::groupFileThroughIndex(uint32_t first, const CandidateFile& fi
     }
     m_statistics.Comparisons += index.Count - index.Unreadable;
     m_candidates.AddVariant(index.Last, makeCandidate(file, current));
-    enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, current.signature[0]);
+    // The new head is the file being grouped: its stored path is the one its content is read by.
+    enter(static_cast<uint32_t>(m_candidates.Count() - 1), signedFile, current.signature[0], m_contentPath);
 }
