@@ -173,6 +173,7 @@ struct ContentReadAhead::Signature : PoolTask {
     bool read = false;
     uint64_t signature = 0;
     std::shared_ptr<Comparison> followUp;  // with the first file of its key and signature
+    std::shared_ptr<Comparison> followUpRoom;  // a comparison answered before, for the follow-up
 
     // Ready for another file, its path's room kept.
     void Reuse()
@@ -194,7 +195,7 @@ struct ContentReadAhead::Signature : PoolTask {
                 ClassMember first;
                 if (read && owner->m_followUps
                     && owner->firstOfClass(ClassOf(key, signature), {path, size, order}, first)) {
-                    followUp = owner->comparisonOf(std::move(first.path), path, first.size, size);
+                    followUp = owner->comparisonOf(std::move(followUpRoom), first.path, path, first.size, size);
                     followUp->RunWith(*worker);
                 }
             }
@@ -212,16 +213,22 @@ ContentReadAhead::ContentReadAhead(ContentComparer& reader, int poolSize, RunCon
 {
 }
 
-std::shared_ptr<ContentReadAhead::Comparison> ContentReadAhead::comparisonOf(std::string path1, std::string path2,
-                                                                             int64_t size1, int64_t size2)
+std::shared_ptr<ContentReadAhead::Comparison> ContentReadAhead::comparisonOf(std::shared_ptr<Comparison> room,
+                                                                             std::string_view path1,
+                                                                             std::string_view path2, int64_t size1,
+                                                                             int64_t size2)
 {
-    auto comparison = std::make_shared<Comparison>();
-    comparison->owner = this;
-    comparison->path1 = std::move(path1);
-    comparison->path2 = std::move(path2);
-    comparison->size1 = size1;
-    comparison->size2 = size2;
-    return comparison;
+    if (room) {
+        room->Reuse();
+    } else {
+        room = std::make_shared<Comparison>();
+        room->owner = this;
+    }
+    room->path1.assign(path1);
+    room->path2.assign(path2);
+    room->size1 = size1;
+    room->size2 = size2;
+    return room;
 }
 
 bool ContentReadAhead::splits(const Comparison& comparison)
@@ -339,7 +346,7 @@ void ContentReadAhead::expectComparison(const std::string& sDatei1, const std::s
             m_pool.Submit(known);
         return;
     }
-    std::shared_ptr<Comparison> task = newComparison(sDatei1, sDatei2, FileSize1, FileSize2);
+    std::shared_ptr<Comparison> task = comparisonOf(m_spareComparisons.Take(), sDatei1, sDatei2, FileSize1, FileSize2);
     task->submitted = true;
     task->farAhead = farAhead;
     expected->comparison = task;
@@ -362,27 +369,15 @@ void ContentReadAhead::ExpectSignature(const std::string& path, int64_t expected
 
 std::shared_ptr<ContentReadAhead::Signature> ContentReadAhead::newSignature()
 {
-    if (std::shared_ptr<Signature> task = m_spareSignatures.Take()) {
+    std::shared_ptr<Signature> task = m_spareSignatures.Take();
+    if (task) {
         task->Reuse();
-        return task;
+    } else {
+        task = std::make_shared<Signature>();
+        task->owner = this;
     }
-    auto task = std::make_shared<Signature>();
-    task->owner = this;
-    return task;
-}
-
-std::shared_ptr<ContentReadAhead::Comparison> ContentReadAhead::newComparison(const std::string& path1,
-                                                                              const std::string& path2,
-                                                                              int64_t size1, int64_t size2)
-{
-    std::shared_ptr<Comparison> task = m_spareComparisons.Take();
-    if (!task)
-        return comparisonOf(path1, path2, size1, size2);
-    task->Reuse();
-    task->path1 = path1;
-    task->path2 = path2;
-    task->size1 = size1;
-    task->size2 = size2;
+    if (m_followUps && !task->followUpRoom)
+        task->followUpRoom = m_spareComparisons.Take();
     return task;
 }
 

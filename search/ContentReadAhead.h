@@ -90,14 +90,16 @@ private:
     bool firstOfClass(uint64_t signatureClass, const ClassMember& file, ClassMember& first);
     void expectComparison(const std::string& sDatei1, const std::string& sDatei2, int64_t FileSize1,
                           int64_t FileSize2, bool farAhead);
-    std::shared_ptr<Comparison> comparisonOf(std::string path1, std::string path2, int64_t size1, int64_t size2);
+    // The comparison of the pair in `room`, a done task no pool holds (its paths' room kept), or in a new
+    // one. Any thread.
+    std::shared_ptr<Comparison> comparisonOf(std::shared_ptr<Comparison> room, std::string_view path1,
+                                             std::string_view path2, int64_t size1, int64_t size2);
     // True when the comparison is to be split between workers.
     bool splits(const Comparison& comparison);
     std::vector<ByteRange> partsOf(int64_t size) const;
-    // On the window's thread: tasks answered before are reused, their paths' room with them.
+    // On the window's thread: a signature answered before is reused, its path's room with it, and it
+    // takes a comparison answered before as the room of its follow-up.
     std::shared_ptr<Signature> newSignature();
-    std::shared_ptr<Comparison> newComparison(const std::string& path1, const std::string& path2, int64_t size1,
-                                              int64_t size2);
     std::unique_ptr<WorkerComparer> takeComparer();
     void giveBack(std::unique_ptr<WorkerComparer> comparer);
     // Between two short waits of the window's thread: lets events through; false on a cancel or a skip.
