@@ -289,18 +289,17 @@ void FileGrouping::anticipateFarAhead(const CandidateFile& file)
 // The key has no head yet: the first file anticipated with it is about to become that head.
 void FileGrouping::anticipateWithoutHead(const Current& current)
 {
-    // Pending heads only steer reads, so a bound on their number is all their upkeep.
-    constexpr size_t PendingHeadsKept = 4096;
     // Copies come in twos and threes; a key shared by many files of one listing mostly gets many
     // heads, whose comparisons go through signatures, so the comparisons named are only the first few.
     constexpr uint32_t ComparisonsPerPendingHead = 2;
-    if (m_pendingHeads.size() >= PendingHeadsKept)
-        m_pendingHeads.clear();
-    const auto [pending, fresh] = m_pendingHeads.try_emplace(keyHash());
-    PendingHead& head = pending->second;
-    if (fresh) {
-        head.path = m_contentPath;
+    const uint64_t key = keyHash();
+    PendingHead& head = m_pendingHeads[key % m_pendingHeads.size()];
+    if (!head.known || head.key != key) {
+        head.known = true;
+        head.key = key;
+        head.path.assign(m_contentPath);
         head.comparedSize = current.comparedSize;
+        head.comparisonsNamed = 0;
     } else if (head.comparisonsNamed < ComparisonsPerPendingHead) {
         ++head.comparisonsNamed;
         m_reader.ExpectComparison(head.path, m_contentPath, head.comparedSize, current.comparedSize);

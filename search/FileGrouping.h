@@ -10,7 +10,6 @@
 #include <QString>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 class ContentReader;
@@ -146,11 +145,14 @@ private:
     };
     FolderText m_currentFolderText;
     // The first file anticipated of each key that had no head then, by the key's hash: the head the
-    // files after it will most likely be compared with. Forgotten in bulk, as it only guides reads ahead.
+    // files after it will most likely be compared with. One place per hash's remainder, which a later
+    // key takes over, as it only guides reads ahead; a path keeps its room for the next.
     struct PendingHead {
+        bool known = false;
+        uint64_t key = 0;
         std::string path;
         int64_t comparedSize = 0;
         uint32_t comparisonsNamed = 0;
     };
-    std::unordered_map<uint64_t, PendingHead> m_pendingHeads;
+    std::vector<PendingHead> m_pendingHeads = std::vector<PendingHead>(4096);
 };
