@@ -123,7 +123,8 @@ bool WorkerPool::TryRun(PoolTask& task)
 bool WorkerPool::Await(PoolTask& task, const std::function<bool()>& meanwhile)
 {
     using namespace std::chrono_literals;
-    if (TryRun(task) || task.IsDone())
+    // Mostly done already: a read of its state spares the locked exchange of taking it.
+    if (task.IsDone() || TryRun(task))
         return true;
     // Most tasks take microseconds: a short spin spares the sleep and the wake-up.
     const auto spinUntil = std::chrono::steady_clock::now() + 200us;
