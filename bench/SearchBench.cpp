@@ -4,7 +4,7 @@
 //
 //   zorvex-search [-s DIGITS] [--skip-empty] [--follow-links] [--zip] [--rar] [--pool N] [--] FOLDER...
 //     -s34            the criteria digits of the command line (digit n = criterion n - 1); default 34
-//     --pool N        the engine's worker threads; default the program's own size (the cores, at most 4)
+//     --pool N        the engine's worker threads; default the program's own size (the cores, at most 6)
 //     --skip-empty    leave empty files out
 //     --follow-links  enter folder links (every folder still once)
 //     --zip, --rar    search the members of ZIP and RAR archives too

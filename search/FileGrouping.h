@@ -154,5 +154,5 @@ private:
         int64_t comparedSize = 0;
         uint32_t comparisonsNamed = 0;
     };
-    std::vector<PendingHead> m_pendingHeads = std::vector<PendingHead>(4096);
+    std::vector<PendingHead> m_pendingHeads = std::vector<PendingHead>(1024);
 };

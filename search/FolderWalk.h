@@ -64,11 +64,11 @@ public:
     int64_t LastProgressTick = 0;  // Clock::CoarseMonotonicMs; 0 refreshes at the next file
     // Workers that list folders (and, in a run, read ahead); read when the first pass begins. By
     // default the cores, but at most MostUsefulWorkers: the one thread that takes their answers in
-    // order is the limit, and more workers only contend (100,000 files, warm cache, 15 shared cores:
-    // 1 worker 2.5-2.8 s, 2 workers 1.8-2.3 s, 4 workers 1.5-1.7 s, 8 workers 2.0-2.4 s, 15 workers
-    // 2.2-2.6 s). Tests and benchmarks set other sizes.
+    // order is the limit, and more workers only contend (100,000 files in tmpfs, 15 shared cores,
+    // median of 9 interleaved rounds: 2 workers 1.26 s, 4 workers 0.80 s, 5 workers 0.78 s, 6 workers
+    // 0.70 s, 8 workers 0.79 s). Tests and benchmarks set other sizes.
     int PoolSize;
-    static constexpr int MostUsefulWorkers = 4;
+    static constexpr int MostUsefulWorkers = 6;
 
     // Forgets the folders entered, before the count and again before the walk.
     void BeginPass();
