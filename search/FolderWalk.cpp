@@ -343,6 +343,7 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
                 Reopen(stack, done, path);
                 firstOpen = stack.size() - 1;
             }
+            m_leftFolders.Leave(std::move(done.fd), std::move(done.scan), *m_pool);
             if (!visitor.Returned(path))
                 return;
             ScanAhead(parent, path, statFiles);
@@ -394,7 +395,7 @@ void FolderWalk::Traverse(std::shared_ptr<FolderScan> root, std::string& path, V
             Frame& child = stack.back();
             child.viaLink = viaLink;
             if (stack.size() - firstOpen > OpenFolderLimit)
-                stack[firstOpen++].fd.reset();
+                m_leftFolders.Leave(std::move(stack[firstOpen++].fd), nullptr, *m_pool);
             if (!visitor.Entered(path))
                 return;
             MakeFrame(std::move(opened), child, path, statFiles, std::move(entered));
@@ -575,6 +576,7 @@ void FolderWalk::CountFiles(const QString& folder, int32_t& folderCounter)
         CountVisitor visitor{*this, folderCounter};
         Traverse(std::move(root), path, visitor, false);
     }, folderCounter, folder, CurrentIncludeSubfolders, m_parameters.SkipJunctions, m_statistics.FilesTotal);
+    m_leftFolders.CloseAll(*m_pool);
 }
 
 void FolderWalk::ShowCountStatus(std::string_view folder)
@@ -650,6 +652,7 @@ void FolderWalk::GetFiles(const QString& folder)
     }
     WalkVisitor visitor{*this};
     ZxTrap("GetFiles", "frmDuplikateSuchen", [&] { Traverse(std::move(root), path, visitor, true); }, folder);
+    m_leftFolders.CloseAll(*m_pool);
 }
 
 // One regular file of the listing; `path` holds its full path, its folder the first folderLength bytes.

@@ -2,6 +2,7 @@
 
 #include "search/CandidateFile.h"
 #include "search/DeviceReadGate.h"
+#include "search/LeftFolders.h"
 #include "search/SearchTypes.h"
 
 #include <QString>
@@ -162,5 +163,6 @@ private:
     int32_t m_lastPercent = 0;
     DeviceReadGate m_readGate;  // before the pool: its workers hold it until they are joined
     std::unique_ptr<WorkerPool> m_pool;
+    LeftFolders m_leftFolders;
     size_t m_scansOut = 0;  // requested and not yet taken or dropped
 };

@@ -306,6 +306,19 @@ TEST_F(FolderWalkTest, ATreeFarDeeperThanStackAndDescriptorLimitIsCountedAndWalk
     EXPECT_TRUE(log.errors.empty()) << log.errors.front().toStdString();
 }
 
+// Folders are closed by a worker a batch at a time, but none stays open once a pass has returned,
+// whatever the number of folders left in its last batch.
+TEST_F(FolderWalkTest, EveryFolderOfAPassIsClosedWhenItReturns)
+{
+    for (int folder = 0; folder < 37; ++folder)
+        tree.File(QStringLiteral("d%1/e/f.txt").arg(folder));
+    const int openBefore = OpenDescriptorCount();
+    EXPECT_EQ(Count(tree.Root()), 37);
+    EXPECT_EQ(OpenDescriptorCount(), openBefore);
+    EXPECT_EQ(Walk(tree.Root()).size(), 37u);
+    EXPECT_EQ(OpenDescriptorCount(), openBefore);
+}
+
 // The walk tells of the files it reaches next, and of those after them, before it hands them on: each
 // file once, in the order it is handed on, whether its folder's listing came in early or late.
 TEST_F(FolderWalkTest, EveryFileIsAnticipatedOnceInWalkOrderBeforeItIsHandedOn)
