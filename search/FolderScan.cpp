@@ -134,7 +134,7 @@ void FolderScan::Run() noexcept
             return;
         // The open reads the parent's device, the listing the folder's own (another one at a mount
         // point); a source folder has no parent, and device 0 is no disk.
-        const DeviceReadGate::Hold hold(m_gate, Request.ParentDev, Request.Dev);
+        const DeviceReadGate::ListingHold hold(m_gate, Request.ParentDev, Request.Dev);
         if (!OpenFolder(Request, *this))
             return;
         Opened = true;

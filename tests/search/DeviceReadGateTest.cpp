@@ -3,15 +3,22 @@
 #include "search/WorkerPool.h"
 #include "tests/support/FakeSysfs.h"
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <sys/resource.h>
 #include <sys/sysmacros.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -95,6 +102,56 @@ bool MeetInside(std::atomic<int>& inside, int count)
     }
     return true;
 }
+
+bool KernelCountsThreadReads()
+{
+    return access("/proc/thread-self/io", F_OK) == 0;
+}
+
+// A file whose first block a thread reads from the disk past the page cache, as a cold listing
+// reads its folder; it is not usable where the temporary folder lies in memory.
+class UncachedFile {
+public:
+    UncachedFile()
+    {
+        const std::string path = m_folder.filePath("block").toStdString();
+        std::ofstream(path) << std::string(BlockSize, 'x');
+        m_fd = open(path.c_str(), O_RDONLY | O_DIRECT);
+    }
+    ~UncachedFile()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    UncachedFile(const UncachedFile&) = delete;
+    UncachedFile& operator=(const UncachedFile&) = delete;
+
+    bool Usable() const { return m_fd >= 0; }
+
+    // True when the read came from the disk, as the thread's count of blocks read tells.
+    bool ReadFromDisk() const
+    {
+        void* buffer = nullptr;
+        if (posix_memalign(&buffer, BlockSize, BlockSize) != 0)
+            return false;
+        const long before = BlocksRead();
+        const bool read = pread(m_fd, buffer, BlockSize, 0) == BlockSize;
+        std::free(buffer);
+        return read && BlocksRead() > before;
+    }
+
+private:
+    static constexpr long BlockSize = 4096;
+    static long BlocksRead()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_inblock;
+    }
+
+    QTemporaryDir m_folder;
+    int m_fd = -1;
+};
 
 }  // namespace
 
@@ -187,4 +244,57 @@ TEST_F(DeviceReadGateTest, AWaiterGetsTheDiskWhenTheHolderEndsByAnError)
                                  got = true;
                              }}));
     EXPECT_TRUE(got);
+}
+
+TEST_F(DeviceReadGateTest, ListingsTakeTurnsUntilTheCachesAnswerEnoughOfThemInARow)
+{
+    if (!KernelCountsThreadReads())
+        GTEST_SKIP() << "the kernel counts no thread's reads";
+    // No listing here reads the disk; one of a disk and its partition counts once.
+    ASSERT_TRUE(RunTogether({[&] {
+        for (int i = 0; i < DeviceReadGate::ListingsFromCaches - 1; ++i)
+            const DeviceReadGate::ListingHold hold(*gate, SpinningDisk, ItsPartition);
+    }}));
+    Overlap overlap;
+    const auto lastToTakeTurns = [&] {
+        const DeviceReadGate::ListingHold hold(*gate, ItsPartition, SpinningDisk);
+        overlap.Visit(2ms);
+    };
+    ASSERT_TRUE(RunTogether({lastToTakeTurns, lastToTakeTurns}));
+    EXPECT_EQ(overlap.most, 1);
+
+    std::atomic<int> inside{0};
+    std::atomic<int> met{0};
+    const auto lister = [&] {
+        const DeviceReadGate::ListingHold hold(*gate, ItsPartition, ItsPartition);
+        met += MeetInside(inside, 2);
+    };
+    ASSERT_TRUE(RunTogether({lister, lister}));
+    EXPECT_EQ(met, 2);
+}
+
+TEST_F(DeviceReadGateTest, AListingThatReadsTheDiskMakesTheNextListingsTakeTurns)
+{
+    const UncachedFile file;
+    if (!KernelCountsThreadReads() || !file.Usable())
+        GTEST_SKIP() << "no thread's reads from a disk to count here";
+    bool readDisk = false;
+    ASSERT_TRUE(RunTogether({[&] {
+        for (int i = 0; i < DeviceReadGate::ListingsFromCaches; ++i)
+            const DeviceReadGate::ListingHold hold(*gate, SpinningDisk, SpinningDisk);
+        const DeviceReadGate::ListingHold hold(*gate, SpinningDisk, SpinningDisk);
+        readDisk = file.ReadFromDisk();
+    }}));
+    if (!readDisk)
+        GTEST_SKIP() << "the temporary folder's reads come from no disk";
+
+    Overlap overlap;
+    const auto listings = [&] {
+        for (int i = 0; i < 3; ++i) {
+            const DeviceReadGate::ListingHold hold(*gate, ItsPartition, ItsPartition);
+            overlap.Visit(200us);
+        }
+    };
+    ASSERT_TRUE(RunTogether({listings, listings}));
+    EXPECT_EQ(overlap.most, 1);
 }
