@@ -162,11 +162,8 @@ QStringView StringPool::view(Id id, QString& scratch) const
     const Entry& entry = this->entry(id);
     if (entry.wide())
         return QStringView(reinterpret_cast<const char16_t*>(data(entry)), entry.length());
-    scratch.resize(entry.length());
-    const char* source = data(entry);
-    QChar* target = scratch.data();
-    for (uint32_t i = 0; i < entry.length(); ++i)
-        target[i] = QChar(static_cast<uchar>(source[i]));
+    // Qt widens Latin-1 with vector instructions, into scratch's own room when it has enough.
+    scratch = QLatin1StringView(data(entry), entry.length());
     return QStringView(scratch);
 }
 

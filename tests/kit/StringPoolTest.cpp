@@ -1,6 +1,7 @@
 #include "kit/StringPool.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,23 @@ TEST(StringPool, EqualTextsShareAnIdAndTextsDifferingInOneUnitDoNot)
                 EXPECT_EQ(pool.intern(other), otherId);
             }
         }
+    }
+}
+
+// One scratch serves views of many texts: each reads as its own, long after short and short after
+// long, and a wide text is read in place.
+TEST(StringPool, ViewsThroughOneScratchReadEachTextAsItIs)
+{
+    const QString texts[] = {QStringLiteral("/home/anna/Bilder/Müll/2024"), QStringLiteral("ÿ"), QString(),
+                             QStringLiteral("Ωmega"), QString(300, QChar(u'é')), QStringLiteral("ab")};
+    StringPool pool;
+    std::vector<StringPool::Id> ids;
+    for (const QString& text : texts)
+        ids.push_back(pool.intern(text));
+    QString scratch;
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ(pool.view(ids[i], scratch), texts[i]) << i;
     }
 }
 
