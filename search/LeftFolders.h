@@ -4,12 +4,13 @@
 #include "search/WorkerPool.h"
 
 #include <cstddef>
-#include <deque>
 #include <memory>
 #include <vector>
 
 // The folders the walk has left, closed and freed by a worker a batch at a time: closing a folder and
-// freeing its listing cost the window's thread microseconds per folder. When a pass ends, every folder
+// freeing its listing cost the window's thread microseconds per folder. One batch at most waits for a
+// worker: when the workers fall behind (a loaded machine), the leaving thread closes the batch itself,
+// so the descriptors held open stay bounded however deep the walk goes. When a pass ends, every folder
 // it left is closed before the pass returns.
 class LeftFolders {
 public:
@@ -27,7 +28,7 @@ private:
             scans.clear();
         }
     };
-    static constexpr size_t FoldersPerBatch = 16;
+    static constexpr size_t FoldersPerBatch = 8;
     std::shared_ptr<Batch> m_batch;
-    std::deque<std::shared_ptr<Batch>> m_handedOn;  // to the pool, in hand-in order
+    std::shared_ptr<Batch> m_handedOn;  // to the pool
 };

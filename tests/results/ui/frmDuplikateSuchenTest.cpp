@@ -346,14 +346,19 @@ TEST_F(ResultWindowTest, TheFileActionRunShowsItsPanelAndStopsOnCancelOrEsc)
         frmDuplikateSuchen* raw = window;
         QString action;
         bool busyLooks = false;
+        bool stopped = false;
         PanelScript script(
             raw,
             [&](frmDuplikateSuchen& w) {
-                if (!action.isEmpty())
+                if (action.isEmpty()) {
+                    action = w.picDelete->Label10->text();
+                    busyLooks = !w.picInfo->isVisible() && !w.splMain->isEnabled()
+                                && w.picDelete->cmdDeleteCancel->isEnabled();
+                }
+                // Only once a file is copied: a loaded machine can show the panel before the first one.
+                if (stopped || FilesBelow(target.path()) == 0)
                     return true;
-                action = w.picDelete->Label10->text();
-                busyLooks = !w.picInfo->isVisible() && !w.splMain->isEnabled()
-                            && w.picDelete->cmdDeleteCancel->isEnabled();
+                stopped = true;
                 if (!byEsc) {
                     w.picDelete->cmdDeleteCancel->click();
                     return true;
