@@ -30,6 +30,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringEncoder>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -59,38 +60,51 @@ public:
 };
 
 // The groups in the grid's order, a file as its folder ("path", and for an archive member its
-// folder inside the archive, "pathA") and its name. Texts are read as views into the store's pool.
+// folder inside the archive, "pathA") and its name. Texts are read as views into the store's pool
+// and encoded straight into one buffer, written in large pieces: a large tree prints a million lines.
 void PrintGroups(const TreeGridStore& grid, const ResultCellKeys& k, FILE* out)
 {
     const RowId root = grid.firstChild(NoRow);
     if (root == NoRow)
         return;
+    constexpr qsizetype WriteSize = 1 << 20;
+    QByteArray buffer;
+    buffer.reserve(2 * WriteSize);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    const auto append = [&](QStringView text) {
+        const qsizetype at = buffer.size();
+        buffer.resize(at + utf8.requiredSpace(text.size()));
+        buffer.resize(utf8.appendToBuffer(buffer.data() + at, text) - buffer.constData());
+    };
     QString folderScratch;
     QString innerScratch;
     QString nameScratch;
-    QString line;
     for (RowId group = grid.firstChild(root); group != NoRow; group = grid.nextSibling(group)) {
         for (RowId file = grid.firstChild(group); file != NoRow; file = grid.nextSibling(file)) {
-            line.clear();
-            line += grid.cellTextView(file, k.path, folderScratch);
+            const qsizetype lineStart = buffer.size();
+            append(grid.cellTextView(file, k.path, folderScratch));
             if (grid.cellInt(file, k.archiv) != 0) {
                 const QStringView inner = grid.cellTextView(file, k.pathA, innerScratch);
                 if (!inner.isEmpty()) {
                     if (!inner.startsWith(u'/'))
-                        line += u'/';
-                    line += inner;
+                        buffer.append('/');
+                    append(inner);
                 }
             }
-            while (line.size() > 1 && line.endsWith(u'/'))
-                line.chop(1);
-            line += u'/';
-            line += grid.cellTextView(file, TextKey, nameScratch);
-            const QByteArray bytes = line.toUtf8();
-            std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), out);
-            std::fputc('\n', out);
+            // A '/' byte is always the character: UTF-8 never uses it inside another one.
+            while (buffer.size() - lineStart > 1 && buffer.endsWith('/'))
+                buffer.chop(1);
+            buffer.append('/');
+            append(grid.cellTextView(file, TextKey, nameScratch));
+            buffer.append('\n');
         }
-        std::fputc('\n', out);
+        buffer.append('\n');
+        if (buffer.size() >= WriteSize) {
+            std::fwrite(buffer.constData(), 1, static_cast<size_t>(buffer.size()), out);
+            buffer.resize(0);
+        }
     }
+    std::fwrite(buffer.constData(), 1, static_cast<size_t>(buffer.size()), out);
 }
 
 // Errors to standard error, counted; the rest of the run's log is not kept.
