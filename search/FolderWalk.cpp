@@ -438,11 +438,13 @@ void FolderWalk::AnticipateFiles(std::vector<Frame>& stack, std::string& path)
     Frame& folder = stack.back();
     AnticipateStretch(folder, path);
     if (folder.nextSubfolder < folder.subfolders.size()) {
-        AnticipateFirstFiles(folder.subfolders[folder.nextSubfolder], *folder.scan, path);
+        AnticipateFirstFiles(folder.subfolders[folder.nextSubfolder], *folder.scan, path, FirstFilesDepth);
     } else if (stack.size() > 1) {
         Frame& parent = stack[stack.size() - 2];
         std::string parentPath = path.substr(0, parent.pathLength);
         AnticipateStretch(parent, parentPath);
+        if (parent.nextSubfolder < parent.subfolders.size())
+            AnticipateFirstFiles(parent.subfolders[parent.nextSubfolder], *parent.scan, parentPath, FirstFilesDepth);
     }
 }
 
@@ -457,8 +459,11 @@ void FolderWalk::AnticipateStretch(Frame& folder, std::string& path)
     folder.anticipated = std::max(folder.anticipated, end);
 }
 
-// The files before the first subfolder of a subfolder whose scan is in. `path` is the parent's.
-void FolderWalk::AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& parent, std::string& path)
+// The files before the first subfolder of a subfolder whose scan is in, then, as the walk goes on
+// into that first subfolder, its own first files, `depth` folders down at most. A listing that
+// begins with its subfolders has no files before them: the walk reaches the first files of its
+// deepest first subfolder next. `path` is the parent's.
+void FolderWalk::AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& parent, std::string& path, int depth)
 {
     if (!subfolder.BelowKnown || !subfolder.Scan)
         return;
@@ -468,6 +473,8 @@ void FolderWalk::AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& pa
     path.append(1, '/').append(parent.NameOf(parent.Entries[subfolder.Entry]));
     AnticipateEntries(scan, scan.Fd.get(), subfolder.Anticipated, end, path);
     subfolder.Anticipated = std::max(subfolder.Anticipated, end);
+    if (depth > 1 && !subfolder.Below.empty())
+        AnticipateFirstFiles(subfolder.Below.front(), scan, path, depth - 1);
     path.resize(pathLength);
 }
 

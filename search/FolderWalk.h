@@ -109,6 +109,8 @@ private:
     static constexpr size_t SubfoldersAhead = 16;
     // Files of a listing between two looks for scans that came in, whose subfolders can be requested.
     static constexpr size_t FilesBetweenScansAhead = 16;
+    // Folders down a chain of first subfolders whose first files are anticipated at once.
+    static constexpr int FirstFilesDepth = 8;
 
     bool MayEnter(const Identity& folder);
     bool PassesFolderFilter(std::string_view name, std::string_view path) const;
@@ -137,7 +139,7 @@ private:
                    CandidateFile& file, bool handedOn);
     void AnticipateFiles(std::vector<Frame>& stack, std::string& path);
     void AnticipateStretch(Frame& folder, std::string& path);
-    void AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& parent, std::string& path);
+    void AnticipateFirstFiles(Subfolder& subfolder, const FolderScan& parent, std::string& path, int depth);
     // The files among the listing's entries [begin, end), far ahead only those of FarAheadFileSize
     // or more; `path` is the folder's.
     void AnticipateEntries(const FolderScan& scan, int folderFd, size_t begin, size_t end, std::string& path,
